@@ -1,0 +1,67 @@
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+Engine::Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio)
+    : options_(std::move(options)),
+      files_(options_.resourceDir, options_.documentsDir),
+      audio_(std::make_unique<Audio>(std::move(audio))),
+      fonts_(std::make_shared<FontLibrary>(options_.resourceDir / "fonts")),
+      touch_(stage_) {
+  if (options_.platformName) device_.setPlatformName(*options_.platformName);
+  if (options_.deviceModel) device_.setModel(*options_.deviceModel);
+  device_.setPixelsPerContentUnit(options_.pixelsPerContentUnit);
+
+  display_ = std::make_unique<DisplayFactory>(scheduler_, fonts_,
+                                              [this](const std::string& file) { return resolveImage(file); });
+  tweens_ = std::make_unique<Tweens>(scheduler_);
+  scenes_ = std::make_unique<SceneManager>(scheduler_, stage_.scenes());
+  scenes_->setChangeObserver([this](bool changing) {
+    if (changing) touch_.cancelAll(scheduler_.now());
+    touch_.setBlocked(changing);
+  });
+  scheduler_.setAfterPassHook([this] { scenes_->applyPending(); });
+}
+
+Engine::~Engine() {
+  scheduler_.setAfterPassHook(nullptr);
+  scheduler_.setDrawHook(nullptr);
+  // Scenes release what they hold (streams, timers, display objects) while
+  // everything they use still exists.
+  scenes_.reset();
+  tweens_.reset();
+  stage_.root().clear();
+}
+
+std::string Engine::resolveImage(const std::string& file) const {
+  if (file.find("@2") != std::string::npos) return file;
+  if (!usesHighResolutionImages(device_.pixelsPerContentUnit(), device_.model())) return file;
+  std::string high = highResolutionName(file);
+  if (auto path = files_.resourcePath(high); path && fileExists(*path)) return high;
+  return file;
+}
+
+void Engine::deliver(AppEvent event) {
+  if (appEventHandler_) {
+    auto handler = appEventHandler_;  // the handler may unregister itself
+    handler(event);
+  }
+  scheduler_.settle();
+}
+
+void Engine::touchBegan(Point p, int id) {
+  touch_.began(p, scheduler_.now(), id);
+  scheduler_.settle();
+}
+
+void Engine::touchMoved(Point p, int id) {
+  touch_.moved(p, scheduler_.now(), id);
+  scheduler_.settle();
+}
+
+void Engine::touchEnded(Point p, int id) {
+  touch_.ended(p, scheduler_.now(), id);
+  scheduler_.settle();
+}
+
+}  // namespace engine

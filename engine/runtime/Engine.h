@@ -1,0 +1,102 @@
+#pragma once
+// One instance of the engine: the clock, the display tree, scenes, touch,
+// tweens, files, device facts, audio and fonts. Nothing in it is global, so
+// tests can make as many fresh engines as they like.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/device/Device.h"
+#include "engine/display/DisplayFactory.h"
+#include "engine/display/Stage.h"
+#include "engine/files/Files.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/runtime/AppEvents.h"
+#include "engine/runtime/WidgetHost.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/time/Scheduler.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::filesystem::path resourceDir;
+  std::filesystem::path documentsDir;
+  bool headless = true;
+  // Device facts: the desktop's own unless set (tests pose as other devices).
+  std::optional<std::string> platformName;
+  std::optional<std::string> deviceModel;
+  double pixelsPerContentUnit = 1.0;
+};
+
+class Engine {
+ public:
+  // `audio` is the backend to play through; headless runs pass a RecordingAudio.
+  Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineOptions& options() const { return options_; }
+  bool isHeadless() const { return options_.headless; }
+
+  Scheduler& scheduler() { return scheduler_; }
+  Stage& stage() { return stage_; }
+  const Stage& stage() const { return stage_; }
+  const DisplayFactory& display() const { return *display_; }
+  SceneManager& scenes() { return *scenes_; }
+  const SceneManager& scenes() const { return *scenes_; }
+  TouchDispatcher& touch() { return touch_; }
+  Tweens& tweens() { return *tweens_; }
+  Files& files() { return files_; }
+  const Files& files() const { return files_; }
+  Device& device() { return device_; }
+  const Device& device() const { return device_; }
+  Audio& audio() { return *audio_; }
+  const Audio& audio() const { return *audio_; }
+  FontLibrary& fonts() { return *fonts_; }
+
+  // The widget toolkit registers itself here; null until it does.
+  void setWidgetHost(WidgetHost* host) { widgetHost_ = host; }
+  WidgetHost* widgetHost() const { return widgetHost_; }
+
+  // One handler receives the application events.
+  void setAppEventHandler(std::function<void(AppEvent)> handler) { appEventHandler_ = std::move(handler); }
+  void clearAppEventHandler() { appEventHandler_ = nullptr; }
+  bool hasAppEventHandler() const { return static_cast<bool>(appEventHandler_); }
+  // Delivers an event at once, then applies the scene changes it asked for.
+  void deliver(AppEvent event);
+
+  // Touch at content coordinates, applied at once, then settled.
+  void touchBegan(Point p, int id = 0);
+  void touchMoved(Point p, int id = 0);
+  void touchEnded(Point p, int id = 0);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Resolves an image name by the "@2" rule for this device.
+  std::string resolveImage(const std::string& file) const;
+
+ private:
+  EngineOptions options_;
+  Scheduler scheduler_;
+  Files files_;
+  Device device_;
+  std::unique_ptr<Audio> audio_;
+  std::shared_ptr<FontLibrary> fonts_;
+  Stage stage_;
+  std::unique_ptr<DisplayFactory> display_;
+  TouchDispatcher touch_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<SceneManager> scenes_;
+  WidgetHost* widgetHost_ = nullptr;
+  std::function<void(AppEvent)> appEventHandler_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The script format that drives the app for tests and tools. One command a
+// line; '#' starts a comment; blank lines are skipped:
+//   wait MS | tap NAME | tap-at X Y | drag X1 Y1 X2 Y2 MS | select TEXT
+//   event start|suspend|resume|exit | screenshot FILE | dump FILE
+//   expect-scene NAME | expect-text TEXT | quit
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/runtime/AppEvents.h"
+
+namespace engine {
+
+enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit };
+
+struct ScriptCommand {
+  ScriptOp op;
+  int line = 0;                // 1-based line number in the script
+  std::string text;            // NAME, TEXT or FILE
+  std::vector<double> numbers; // MS; X Y; X1 Y1 X2 Y2 MS
+  AppEvent event = AppEvent::Start;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+using ParsedScript = std::variant<std::vector<ScriptCommand>, ScriptError>;
+
+ParsedScript parseScript(std::string_view source);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/script/StateDump.h"
+
+#include "engine/display/Dump.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+namespace {
+const char* stateName(ChannelState state) {
+  switch (state) {
+    case ChannelState::Playing: return "playing";
+    case ChannelState::Paused: return "paused";
+    case ChannelState::Stopped: return "stopped";
+  }
+  return "stopped";
+}
+}  // namespace
+
+nlohmann::json dumpState(Engine& engine) {
+  nlohmann::json out;
+  out["scene"] = engine.scenes().currentName();
+  out["time"] = engine.scheduler().nowMs();
+  nlohmann::json objects = nlohmann::json::array();
+  for (const Group* layer : {&engine.stage().scenes(), &engine.stage().overlay()}) {
+    for (std::size_t i = 0; i < layer->size(); ++i) objects.push_back(dumpObject(*layer->at(i)));
+  }
+  out["objects"] = std::move(objects);
+  out["widgets"] = engine.widgetHost() ? engine.widgetHost()->describeWidgets() : nlohmann::json::array();
+  const auto file = engine.audio().fileOn(1);
+  out["audio"] = {{"file", file ? nlohmann::json(*file) : nlohmann::json(nullptr)},
+                  {"state", stateName(engine.audio().state(1))}};
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  std::optional<std::filesystem::path> dataDir;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  int windowWidth = 1024;
+  int windowHeight = 768;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct CommandLineResult {
+  std::optional<CommandLine> options;
+  std::string error;  // one line naming the bad option or value
+};
+
+// Parses the arguments after the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& program);
+
+}  // namespace engine

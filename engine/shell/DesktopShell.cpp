@@ -1,0 +1,207 @@
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/StageRenderer.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/shell/ScriptFile.h"
+#include "engine/shell/Shell.h"
+
+namespace engine {
+
+namespace {
+
+struct SdlVideo {
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  ~SdlVideo() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// Feeds the engine real time and the window's input, and draws every frame.
+class DesktopLoop : public ScriptHost {
+ public:
+  DesktopLoop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+      : engine_(engine),
+        window_(window),
+        renderer_(renderer),
+        stageRenderer_(renderer, engine.files().resourceDir(), engine.fonts()),
+        startCounter_(SDL_GetPerformanceCounter()) {
+    engine_.scheduler().setDrawHook([this] { needsDraw_ = true; });
+  }
+  ~DesktopLoop() override { engine_.scheduler().setDrawHook(nullptr); }
+
+  Engine& engine() override { return engine_; }
+
+  void wait(double ms) override {
+    const Micros until = realNow() + fromMillis(ms);
+    while (!engine_.quitRequested() && realNow() < until) runOnce(until);
+  }
+
+  bool screenshot(const std::filesystem::path& file) override {
+    return writeScreenshot(engine_.stage().root(), engine_.files().resourceDir(), engine_.fonts(), file);
+  }
+
+  void runUntilQuit() {
+    while (!engine_.quitRequested()) runOnce(std::nullopt);
+  }
+
+ private:
+  Micros realNow() const {
+    const auto ticks = SDL_GetPerformanceCounter() - startCounter_;
+    return static_cast<Micros>(static_cast<double>(ticks) * 1e6 / static_cast<double>(SDL_GetPerformanceFrequency()));
+  }
+
+  void runOnce(std::optional<Micros> limit) {
+    pollEvents();
+    Micros now = realNow();
+    if (limit) now = std::min(now, *limit);
+    // After a long stall (a debugger, a dragged window) skip the lost frames
+    // instead of replaying them all.
+    if (now - engine_.scheduler().now() > 500'000) engine_.scheduler().skipToNextFrame();
+    engine_.scheduler().advanceTo(now);
+    if (needsDraw_ && !suspended_) {
+      needsDraw_ = false;
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      stageRenderer_.render(engine_.stage().root(), w / kContentWidth, h / kContentHeight);
+      SDL_RenderPresent(renderer_);
+    }
+    const Micros next = frameTime(engine_.scheduler().frameIndex());
+    const Micros sleep = next - realNow();
+    if (sleep > 1000) SDL_Delay(static_cast<Uint32>(sleep / 1000));
+  }
+
+  Point toContent(int x, int y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x * kContentWidth / std::max(1, w), y * kContentHeight / std::max(1, h)};
+  }
+
+  void suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    engine_.deliver(AppEvent::Suspend);
+  }
+  void resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    engine_.deliver(AppEvent::Resume);
+  }
+
+  void pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          engine_.deliver(AppEvent::Exit);
+          engine_.requestQuit();
+          break;
+        case SDL_APP_WILLENTERBACKGROUND: suspend(); break;
+        case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend();
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+            mouseDown_ = false;
+            engine_.touch().cancelAll(engine_.scheduler().now());
+          }
+          needsDraw_ = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            mouseDown_ = true;
+            engine_.touchBegan(toContent(e.button.x, e.button.y));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (mouseDown_) engine_.touchMoved(toContent(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            engine_.touchEnded(toContent(e.button.x, e.button.y));
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  Engine& engine_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  StageRenderer stageRenderer_;
+  Uint64 startCounter_;
+  bool needsDraw_ = true;
+  bool suspended_ = false;
+  bool mouseDown_ = false;
+};
+
+}  // namespace
+
+int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
+  std::optional<std::vector<ScriptCommand>> script;
+  if (settings.commandLine.script) {
+    script = loadScriptFile(*settings.commandLine.script, errors);
+    if (!script) return 2;
+  }
+  SdlVideo video;
+  if (!video.ok) {
+    errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
+    return 1;
+  }
+  const CommandLine& cl = settings.commandLine;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cl.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+      "Nimbrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.windowWidth, cl.windowHeight, flags));
+  if (!window) {
+    errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
+    return 1;
+  }
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    errors << "nimbrel: cannot draw into the window (" << SDL_GetError() << ")\n";
+    return 1;
+  }
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer.get(), &outW, &outH);
+
+  std::unique_ptr<AudioBackend> audio = SdlMixerAudio::open();
+  if (!audio) {
+    errors << "nimbrel: no audio device; playing silently\n";
+    audio = std::make_unique<RecordingAudio>();
+  }
+  EngineOptions options;
+  options.resourceDir = settings.resourceDir;
+  options.documentsDir = settings.documentsDir;
+  options.headless = false;
+  options.pixelsPerContentUnit = std::min(outW / kContentWidth, outH / kContentHeight);
+  int status = 0;
+  {
+    Engine engine(std::move(options), std::move(audio));
+    DesktopLoop loop(engine, window.get(), renderer.get());
+    if (starter) starter(engine);
+    engine.deliver(AppEvent::Start);
+    if (script) {
+      status = runScript(*script, loop, errors).exitStatus;
+    } else {
+      loop.runUntilQuit();
+    }
+  }
+  return status;
+}
+
+}  // namespace engine

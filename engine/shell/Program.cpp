@@ -1,0 +1,44 @@
+#include <SDL.h>
+
+#include <iostream>
+
+#include "engine/files/FileIO.h"
+#include "engine/shell/Shell.h"
+
+#ifndef NIMBREL_VERSION
+#define NIMBREL_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+std::filesystem::path defaultResourceDir() {
+  std::filesystem::path base;
+  if (char* path = SDL_GetBasePath()) {
+    base = path;
+    SDL_free(path);
+  }
+  return (base / ".." / "resources").lexically_normal();
+}
+
+int runProgram(int argc, char** argv, const AppStarter& starter) {
+  const std::string program = "nimbrel";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = parseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << program << ": " << parsed.error << "\n";
+    return 2;
+  }
+  const CommandLine& cl = *parsed.options;
+  if (cl.help) {
+    std::cout << usageText(program);
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << program << " " << NIMBREL_VERSION << "\n";
+    return 0;
+  }
+  ShellSettings settings{cl, defaultResourceDir(), cl.dataDir.value_or(defaultDocumentsDir())};
+  return cl.headless ? runHeadless(settings, starter, std::cerr) : runDesktop(settings, starter, std::cerr);
+}
+
+}  // namespace engine

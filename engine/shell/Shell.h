@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "engine/runtime/Engine.h"
+#include "engine/shell/CommandLine.h"
+
+namespace engine {
+
+// Builds the app on a fresh engine. The shell delivers the start event after it.
+using AppStarter = std::function<void(Engine&)>;
+
+struct ShellSettings {
+  CommandLine commandLine;
+  std::filesystem::path resourceDir;
+  std::filesystem::path documentsDir;
+};
+
+// The shipped asset tree beside the binary: <binary folder>/../resources.
+std::filesystem::path defaultResourceDir();
+
+// Runs the app without a window: virtual time, silent audio. Without a script
+// it only starts the app. Returns the process exit status.
+int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
+
+// Runs the app in a window at real time; a script, when given, drives it.
+int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
+
+// The whole program: parses the arguments and runs the chosen shell.
+int runProgram(int argc, char** argv, const AppStarter& starter);
+
+}  // namespace engine
