@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class ChannelState { Stopped, Playing, Paused };
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Deeper documents are refused, so that nothing that later walks a parsed
+// value recursively (dump, comparison, copies) can run out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// One complete JSON document; nullopt for anything broken, trailing garbage,
+// a NUL byte or nesting deeper than kMaxJsonDepth.
+std::optional<nlohmann::json> parseJson(std::string_view text);
+
+// Pretty-printed with two spaces; invalid UTF-8 in strings becomes U+FFFD.
+std::string writeJson(const nlohmann::json& value);
+
+std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file);
+
+// Writes writeJson's text and a final newline through writeFileAtomic.
+bool saveJsonFile(const std::filesystem::path& file, const nlohmann::json& value);
+
+} // namespace engine

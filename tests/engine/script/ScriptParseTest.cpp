@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/script/Script.h"
+
+namespace engine {
+namespace {
+
+TEST(ScriptParse, EveryCommandWithItsArguments) {
+  const auto parsed = parseScript(
+      "# a tour\n"
+      "wait 500\n"
+      "\n"
+      "tap butNext   # trailing comment\n"
+      "tap-at 512 384.5\n"
+      "drag 10 20 30 40 250\n"
+      "select C # Major\n"
+      "select C Major\n"
+      "event suspend\n"
+      "screenshot out/shot one.png\n"
+      "dump out/state.json\n"
+      "expect-scene jamsession\n"
+      "expect-text Fret 5 - Position 2\n"
+      "quit\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
+  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_EQ(c.size(), 13u);
+  EXPECT_EQ(c[0].op, ScriptOp::Wait);
+  EXPECT_EQ(c[0].numbers, (std::vector<double>{500}));
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_EQ(c[1].op, ScriptOp::Tap);
+  EXPECT_EQ(c[1].text, "butNext");
+  EXPECT_EQ(c[1].line, 4);
+  EXPECT_EQ(c[2].numbers, (std::vector<double>{512, 384.5}));
+  EXPECT_EQ(c[3].numbers, (std::vector<double>{10, 20, 30, 40, 250}));
+  EXPECT_EQ(c[4].text, "C") << "'#' starts a comment, also after select";
+  EXPECT_EQ(c[5].text, "C Major");
+  EXPECT_EQ(c[6].event, AppEvent::Suspend);
+  EXPECT_EQ(c[7].text, "out/shot one.png");
+  EXPECT_EQ(c[8].op, ScriptOp::Dump);
+  EXPECT_EQ(c[9].text, "jamsession");
+  EXPECT_EQ(c[10].text, "Fret 5 - Position 2");
+  EXPECT_EQ(c[11].op, ScriptOp::Quit);
+}
+
+struct BadLine {
+  const char* source;
+  int line;
+};
+
+class ScriptParseErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParseErrors, NameTheLineThatCannotBeParsed) {
+  const auto parsed = parseScript(GetParam().source);
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << GetParam().source;
+  EXPECT_EQ(std::get<ScriptError>(parsed).line, GetParam().line);
+  EXPECT_FALSE(std::get<ScriptError>(parsed).message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParseErrors,
+    ::testing::Values(BadLine{"jump 5", 1}, BadLine{"wait\n", 1}, BadLine{"wait 1\nwait soon", 2},
+                      BadLine{"wait -5", 1}, BadLine{"wait 1e300", 1}, BadLine{"wait 10 20", 1},
+                      BadLine{"\n\ntap", 3}, BadLine{"tap-at 1", 1}, BadLine{"tap-at 1 2 3", 1},
+                      BadLine{"drag 1 2 3 4", 1}, BadLine{"event sleep", 1}, BadLine{"event", 1},
+                      BadLine{"wait nan", 1}, BadLine{"wait inf", 1}, BadLine{"quit now", 1},
+                      BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}));
+
+TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+  for (const char* source : {"", "\n\n", "# nothing\n   # here\n", "\r\n"}) {
+    const auto parsed = parseScript(source);
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed)) << source;
+    EXPECT_TRUE(std::get<std::vector<ScriptCommand>>(parsed).empty());
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string errors;
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nimbrel-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  RunResult run(const std::string& binary, const std::string& args) {
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "'" + binary + "' " + args + " > /dev/null 2> '" + err.string() + "'";
+    const int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.errors = ss.str();
+    return r;
+  }
+
+  RunResult runScript(const std::string& script, const std::string& binary = NIMBREL_TEST_SHELL) {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    return run(binary, "--headless --data-dir '" + (dir / "data").string() + "' --script '" + file.string() + "'");
+  }
+
+  nlohmann::json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  fs::path dir;
+};
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel pixelAt(SDL_Surface* s, int x, int y) {
+  Uint32 value = 0;
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(value, s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+const nlohmann::json* findNamed(const nlohmann::json& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (o["name"] == name) return &o;
+    if (o.contains("children")) {
+      if (const auto* found = findNamed(o["children"], name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(EndToEnd, ScriptDrivesTheHeadlessShellThroughDumpAndScreenshot) {
+  const fs::path shot1 = dir / "first.png", shot2 = dir / "second.png";
+  const fs::path dump1 = dir / "first.json", dump2 = dir / "second.json";
+  const auto r = runScript("wait 100\n"
+                           "expect-scene demo\n"
+                           "expect-text Hello Nimbrel\n"
+                           "dump " + dump1.string() + "\n"
+                           "screenshot " + shot1.string() + "\n"
+                           "tap redBox\n"
+                           "wait 50\n"
+                           "expect-scene second   # being entered\n"
+                           "wait 300\n"
+                           "event suspend\n"
+                           "expect-text event suspend\n"
+                           "dump " + dump2.string() + "\n"
+                           "screenshot " + shot2.string() + "\n"
+                           "quit\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+
+  const auto first = readJson(dump1);
+  ASSERT_FALSE(first.is_discarded());
+  EXPECT_EQ(first["scene"], "demo");
+  EXPECT_EQ(first["time"], 100);
+  EXPECT_EQ(first["audio"]["state"], "stopped");
+  EXPECT_TRUE(first["audio"]["file"].is_null());
+  EXPECT_TRUE(first["widgets"].is_array());
+  ASSERT_EQ(first["objects"][0]["name"], "demo") << "the scene's group comes first";
+  const auto* box = findNamed(first["objects"], "redBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ((*box)["kind"], "rect");
+  EXPECT_EQ((*box)["x"], 300);
+  EXPECT_EQ((*box)["y"], 300);
+  EXPECT_EQ((*box)["width"], 200);
+  const auto* bar = findNamed(first["objects"], "topBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ((*bar)["file"], "images/tabbar.png");
+  const auto* greeting = findNamed(first["objects"], "greeting");
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_EQ((*greeting)["text"], "Hello Nimbrel");
+
+  const auto second = readJson(dump2);
+  EXPECT_EQ(second["scene"], "second");
+  EXPECT_EQ(findNamed(second["objects"], "redBox"), nullptr) << "the purged scene left nothing behind";
+  EXPECT_NE(findNamed(second["objects"], "blueBackground"), nullptr);
+
+  SDL_Surface* a = IMG_Load(shot1.c_str());
+  ASSERT_NE(a, nullptr) << IMG_GetError();
+  EXPECT_EQ(a->w, 1024);
+  EXPECT_EQ(a->h, 768);
+  const Pixel red = pixelAt(a, 300, 300);
+  EXPECT_GT(red.r, 200);
+  EXPECT_LT(red.g, 60);
+  const Pixel white = pixelAt(a, 800, 600);
+  EXPECT_GT(white.r + white.g + white.b, 740);
+  const Pixel barPixel = pixelAt(a, 700, 25);
+  EXPECT_LT(barPixel.r + barPixel.g + barPixel.b, 600) << "the top bar image is drawn";
+  SDL_FreeSurface(a);
+
+  SDL_Surface* b = IMG_Load(shot2.c_str());
+  ASSERT_NE(b, nullptr);
+  const Pixel blue = pixelAt(b, 300, 300);
+  EXPECT_GT(blue.b, 200);
+  EXPECT_LT(blue.r, 60);
+  SDL_FreeSurface(b);
+}
+
+TEST_F(EndToEnd, ALineThatCannotBeParsedExitsTwoNamingItsLine) {
+  const fs::path shot = dir / "never.png";
+  const auto r = runScript("wait 10\n# fine\nwiat 10\nscreenshot " + shot.string() + "\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("line 3"), std::string::npos) << r.errors;
+  EXPECT_FALSE(fs::exists(shot)) << "nothing runs when the script does not parse";
+}
+
+TEST_F(EndToEnd, FailedExpectationsExitOneAndSayWhatWasFound) {
+  auto r = runScript("wait 10\nexpect-text Goodbye\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("line 2"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("Hello Nimbrel"), std::string::npos) << r.errors;
+
+  r = runScript("expect-scene second\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("demo"), std::string::npos) << r.errors;
+
+  r = runScript("tap nothingByThatName\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("nothingByThatName"), std::string::npos) << r.errors;
+}
+
+TEST_F(EndToEnd, DragMovesATouchAcrossTheScreen) {
+  // A drag that starts on the box but ends off it is no tap.
+  const auto r = runScript("drag 300 300 900 700 200\nwait 300\nexpect-scene demo\n"
+                           "drag 300 300 320 310 100\nwait 300\nexpect-scene second\n");
+  EXPECT_EQ(r.status, 0) << r.errors;
+}
+
+TEST_F(EndToEnd, TheAppBinaryRunsHeadlessAndRejectsBadOptions) {
+  const fs::path shot = dir / "app.png";
+  auto r = runScript("wait 200\nscreenshot " + shot.string() + "\nquit\n", NIMBREL_APP_BINARY);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1024);
+  EXPECT_EQ(s->h, 768);
+  SDL_FreeSurface(s);
+  EXPECT_TRUE(fs::is_directory(dir / "data")) << "the documents folder is created";
+
+  r = run(NIMBREL_APP_BINARY, "--colour blue");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("--colour"), std::string::npos);
+  EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+  r = run(NIMBREL_APP_BINARY, "--window huge");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("huge"), std::string::npos);
+  EXPECT_EQ(run(NIMBREL_APP_BINARY, "--version").status, 0);
+  EXPECT_EQ(run(NIMBREL_APP_BINARY, "--help").status, 0);
+  r = run(NIMBREL_APP_BINARY, "--headless --script '" + (dir / "missing.txt").string() + "'");
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
