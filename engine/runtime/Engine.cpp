@@ -1,5 +1,8 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/device/HighResolutionImages.h"
+#include "engine/files/FileIO.h"
+
 namespace engine {
 
 Engine::Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio)

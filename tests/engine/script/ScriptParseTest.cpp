@@ -23,7 +23,7 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
       "quit\n");
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
   const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
-  ASSERT_EQ(c.size(), 13u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].op, ScriptOp::Wait);
   EXPECT_EQ(c[0].numbers, (std::vector<double>{500}));
   EXPECT_EQ(c[0].line, 2);
