@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/ScriptFile.h"
@@ -23,9 +24,6 @@ struct SdlVideo {
 };
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
 // Feeds the engine real time and the window's input, and draws every frame.
@@ -170,7 +168,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
     return 1;
   }
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+  RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
     errors << "nimbrel: cannot draw into the window (" << SDL_GetError() << ")\n";

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "engine/files/FileIO.h"
+#include "engine/files/DocumentsDir.h"
 #include "engine/shell/Shell.h"
 
 #ifndef NIMBREL_VERSION
