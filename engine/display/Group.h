@@ -36,6 +36,9 @@ class Group : public DisplayObject {
   // Where children's coordinates start, in the group's own coordinates.
   virtual Affine childTransform() const { return {}; }
 
+ protected:
+  explicit Group(DisplayKind kind) : DisplayObject(kind) {}
+
  private:
   std::vector<DisplayPtr> children_;
 };

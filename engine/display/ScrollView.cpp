@@ -10,7 +10,8 @@ constexpr double kFrictionPerFrame = 0.95;
 constexpr double kStopSpeed = 0.02;  // content units per millisecond
 }  // namespace
 
-ScrollView::ScrollView(Scheduler& scheduler, Size viewSize) : scheduler_(scheduler), viewSize_(viewSize) {
+ScrollView::ScrollView(Scheduler& scheduler, Size viewSize)
+    : Group(DisplayKind::ScrollView), scheduler_(scheduler), viewSize_(viewSize) {
   onTouch = [this](const TouchEvent& e) { return handleTouch(e); };
 }
 

@@ -69,6 +69,18 @@ TEST_F(DumpTest, TextLeftAnchoredReportsItsBoxCentre) {
   EXPECT_EQ(j["y"], 25);
 }
 
+TEST_F(DumpTest, ScrollViewsReportTheirKindAndScrollWithTheirContent) {
+  auto view = factory.newScrollView(nullptr, 920, 760);
+  auto slide = factory.newRect(view.get(), 920, 2000);
+  slide->anchorY = 0;
+  view->scrollTo(-300);
+  const auto j = dumpObject(*view);
+  EXPECT_EQ(j["kind"], "scrollview");
+  EXPECT_EQ(j["scrollY"], -300);
+  EXPECT_EQ(j["width"], 920);
+  EXPECT_EQ(j["children"][0]["y"], -380 - 300 + 1000) << "content moves up by the scroll";
+}
+
 TEST_F(DumpTest, FrameStripsReportTheFrameOnShow) {
   auto strip = factory.newFrameStrip(nullptr, "images/animatedsheet.png", {100, 51}, 5);
   strip->play(2000);

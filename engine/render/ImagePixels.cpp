@@ -1,0 +1,38 @@
+#include "engine/render/ImagePixels.h"
+
+#include "engine/render/AlphaBleed.h"
+#include "engine/render/RgbaSurface.h"
+
+namespace engine {
+
+const SDL_Surface* ImagePixels::image(std::string_view file, std::uint64_t frame) {
+  auto it = images_.find(file);
+  if (it == images_.end()) {
+    ImageEntry entry;
+    if (!file.empty()) entry.pixels = loadRgbaSurface(resourceDir_ / file);
+    if (entry.pixels) bleedIntoTransparent(entry.pixels.get());
+    it = images_.emplace(std::string(file), std::move(entry)).first;
+  }
+  it->second.lastUsed = frame;
+  return it->second.pixels.get();
+}
+
+const MaskPlane* ImagePixels::mask(std::string_view file, std::uint64_t frame) {
+  auto it = masks_.find(file);
+  if (it == masks_.end()) {
+    MaskEntry entry;
+    if (!file.empty()) {
+      if (SurfacePtr pixels = loadRgbaSurface(resourceDir_ / file)) entry.plane.emplace(pixels.get());
+    }
+    it = masks_.emplace(std::string(file), std::move(entry)).first;
+  }
+  it->second.lastUsed = frame;
+  return it->second.plane ? &*it->second.plane : nullptr;
+}
+
+void ImagePixels::sweep(std::uint64_t frame) {
+  std::erase_if(images_, [frame](const auto& item) { return unusedFor(item.second.lastUsed, frame); });
+  std::erase_if(masks_, [frame](const auto& item) { return unusedFor(item.second.lastUsed, frame); });
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/CacheKeys.h"
+#include "engine/render/MaskPlane.h"
+#include "engine/text/Surface.h"
+
+namespace engine {
+
+// Image files held on the CPU for composing masks: the pixels of masked
+// images and the coverage of mask images. Entries unused for a while go; a
+// file that fails to load is remembered while it is being asked for.
+class ImagePixels {
+ public:
+  explicit ImagePixels(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
+
+  // kRgbaFormat pixels with colour bled into transparent edges; null when missing.
+  const SDL_Surface* image(std::string_view file, std::uint64_t frame);
+  const MaskPlane* mask(std::string_view file, std::uint64_t frame);
+  void sweep(std::uint64_t frame);
+
+ private:
+  struct ImageEntry {
+    SurfacePtr pixels;
+    std::uint64_t lastUsed = 0;
+  };
+  struct MaskEntry {
+    std::optional<MaskPlane> plane;
+    std::uint64_t lastUsed = 0;
+  };
+
+  std::filesystem::path resourceDir_;
+  std::unordered_map<std::string, ImageEntry, StringHash, std::equal_to<>> images_;
+  std::unordered_map<std::string, MaskEntry, StringHash, std::equal_to<>> masks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/render/RgbaSurface.h"
+
+#include <SDL_image.h>
+
+namespace engine {
+
+SurfacePtr makeRgbaSurface(int width, int height) {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kRgbaFormat));
+}
+
+SurfacePtr toRgba(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0));
+}
+
+SurfacePtr loadRgbaSurface(const std::filesystem::path& file) {
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  if (!loaded) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot load %s: %s", file.c_str(), IMG_GetError());
+    return nullptr;
+  }
+  if (loaded->format->format == kRgbaFormat) return loaded;
+  return toRgba(loaded.get());
+}
+
+}  // namespace engine

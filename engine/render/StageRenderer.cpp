@@ -1,0 +1,322 @@
+#include "engine/render/StageRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/MaskCompose.h"
+#include "engine/render/RgbaSurface.h"
+#include "engine/render/ScreenPlacement.h"
+#include "engine/render/TextureUpload.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxOffscreenSide = 4096;
+
+Uint8 opacity(std::uint8_t base, double alpha) {
+  return static_cast<Uint8>(std::lround(base * std::clamp(alpha, 0.0, 1.0)));
+}
+
+bool sameBounds(const Bounds& a, const Bounds& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Scroll views may carry the kind of the group they extend.
+const ScrollView* asScrollView(const DisplayObject& object) {
+  if (object.kind() == DisplayKind::ScrollView) return static_cast<const ScrollView*>(&object);
+  if (object.kind() == DisplayKind::Group) return dynamic_cast<const ScrollView*>(&object);
+  return nullptr;
+}
+
+Bounds grown(const Bounds& b, double margin) {
+  return {b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+}
+
+int offscreenSide(double units, double pixelsPerUnit) {
+  return std::clamp(static_cast<int>(std::ceil(units * pixelsPerUnit - 1e-6)), 1, kMaxOffscreenSide);
+}
+
+}  // namespace
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer, std::filesystem::path resourceDir, FontLibrary& fonts)
+    : renderer_(renderer),
+      images_(renderer, resourceDir),
+      pixels_(resourceDir),
+      lines_(renderer, fonts),
+      clip_(renderer) {}
+
+StageRenderer::~StageRenderer() = default;
+
+void StageRenderer::render(const Group& root, double scaleX, double scaleY) {
+  ++frame_;
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  clip_.reset(width, height);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  textScale_ = std::max(scaleX, scaleY);
+  draw(root, Affine::scaling(scaleX, scaleY), 1.0);
+  if (frame_ % kSweepEveryFrames == 0) sweep();
+}
+
+void StageRenderer::sweep() {
+  lines_.sweep(frame_);
+  pixels_.sweep(frame_);
+  std::erase_if(compositions_, [this](const auto& item) { return unusedFor(item.second.lastUsed, frame_); });
+}
+
+void StageRenderer::draw(const DisplayObject& object, const Affine& parent, double alpha) {
+  if (!object.visible || object.alpha <= 0) return;
+  const double a = alpha * object.alpha;
+  const Affine m = parent * object.localTransform();
+  if (!m.invertible()) return;
+  if (object.mask) {
+    drawMasked(object, m, a);
+  } else if (const ScrollView* view = asScrollView(object); view && !isAxisAligned(m)) {
+    // A clip rectangle cannot follow a turned view: draw it unturned offscreen.
+    const Bounds box = view->viewBox();
+    drawOffscreen(object, m, a, box, nullptr, box);
+  } else {
+    drawContent(object, m, a);
+  }
+}
+
+void StageRenderer::drawContent(const DisplayObject& object, const Affine& m, double alpha) {
+  switch (object.kind()) {
+    case DisplayKind::Group:
+    case DisplayKind::ScrollView:
+      if (const ScrollView* view = asScrollView(object)) {
+        drawScrollView(*view, m, alpha);
+      } else {
+        drawChildren(static_cast<const Group&>(object), m, alpha);
+      }
+      break;
+    case DisplayKind::Image: drawImage(static_cast<const Image&>(object), m, alpha); break;
+    case DisplayKind::FrameStrip: drawFrameStrip(static_cast<const FrameStrip&>(object), m, alpha); break;
+    case DisplayKind::Rectangle: drawRectangle(static_cast<const Rectangle&>(object), m, alpha); break;
+    case DisplayKind::Text: drawText(static_cast<const Text&>(object), m, alpha); break;
+  }
+}
+
+void StageRenderer::drawChildren(const Group& group, const Affine& m, double alpha) {
+  const Affine inner = m * group.childTransform();
+  for (std::size_t i = 0; i < group.size(); ++i) draw(*group.at(i), inner, alpha);
+}
+
+void StageRenderer::drawScrollView(const ScrollView& view, const Affine& m, double alpha) {
+  const Bounds box = view.viewBox();
+  if (view.background) fillBox(box, 0, m, *view.background, alpha);
+  if (!isAxisAligned(m)) {
+    drawChildren(view, m, alpha);
+    return;
+  }
+  if (!clip_.push(pixelRect(screenBounds(m, box)))) return;
+  drawChildren(view, m, alpha);
+  clip_.pop();
+}
+
+void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
+  const Bounds box = image.localBounds();
+  if (!onScreen(m, box)) return;
+  const ImageTextures::Entry& entry = images_.get(image.resolvedFile());
+  if (entry.texture) drawTexture(entry.texture.get(), nullptr, box, m, alpha);
+}
+
+void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, double alpha) {
+  const Bounds box = strip.localBounds();
+  if (!onScreen(m, box)) return;
+  const FrameStrip::Sheet& sheet = strip.sheet();
+  const ImageTextures::Entry& entry = images_.get(sheet.resolvedFile);
+  if (!entry.texture) return;
+  const int columns = std::max(1, sheet.columns);
+  const int rows = (sheet.frameCount + columns - 1) / columns;
+  const int frameWidth = entry.width / columns;
+  const int frameHeight = entry.height / std::max(1, rows);
+  if (frameWidth <= 0 || frameHeight <= 0) return;
+  const int index = std::clamp(strip.frame(), 1, sheet.frameCount) - 1;
+  const SDL_Rect source{index % columns * frameWidth, index / columns * frameHeight, frameWidth, frameHeight};
+  drawTexture(entry.texture.get(), &source, box, m, alpha);
+}
+
+void StageRenderer::drawRectangle(const Rectangle& rect, const Affine& m, double alpha) {
+  const Bounds box = rect.localBounds();
+  const bool stroked = rect.stroke.a > 0 && rect.strokeWidth > 0;
+  if (!onScreen(m, stroked ? grown(box, rect.strokeWidth / 2) : box)) return;
+  if (rect.fill.a > 0) fillBox(box, rect.cornerRadius, m, rect.fill, alpha);
+  if (stroked) {
+    const Color c = rect.stroke;
+    mesh_.stroke(box, rect.cornerRadius, rect.strokeWidth, m, {c.r, c.g, c.b, opacity(c.a, alpha)});
+    submitMesh();
+  }
+}
+
+void StageRenderer::drawText(const Text& text, const Affine& m, double alpha) {
+  const Bounds box = text.localBounds();
+  if (!onScreen(m, box)) return;
+  const bool fixedBlock = text.isBlock() && text.blockHeight() > 0;
+  if (!fixedBlock || !isAxisAligned(m)) {
+    drawTextLines(text, m, alpha);
+    return;
+  }
+  if (!clip_.push(pixelRect(screenBounds(m, box)))) return;
+  drawTextLines(text, m, alpha);
+  clip_.pop();
+}
+
+void StageRenderer::drawTextLines(const Text& text, const Affine& m, double alpha) {
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize() * textScale_));
+  if (pixelSize <= 0) return;
+  const double unitsPerPixel = text.fontSize() / pixelSize;
+  const double opacityNow = alpha * text.color.a / 255.0;
+  if (opacityNow <= 0) return;
+  const Bounds box = text.localBounds();
+  const double lineHeight = text.lineHeight();
+  // Turned blocks of fixed height cannot be clipped: they drop the lines that overflow.
+  const bool dropOverflow = text.isBlock() && text.blockHeight() > 0 && !isAxisAligned(m);
+  const std::vector<std::string>& lines = text.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double top = box.top + static_cast<double>(i) * lineHeight;
+    if (top >= box.bottom || (dropOverflow && top + lineHeight > box.bottom + 0.5)) break;
+    if (lines[i].empty() || !onScreen(m, {box.left, top, box.right, top + lineHeight})) continue;
+    const LineTextures::Line& line = lines_.get(text.font(), pixelSize, text.color, lines[i], frame_);
+    if (!line.texture) continue;
+    const double w = line.width * unitsPerPixel;
+    const double h = line.height * unitsPerPixel;
+    double left = box.left;
+    if (text.align == TextAlign::Centre) left = box.left + (box.width() - w) / 2;
+    if (text.align == TextAlign::Right) left = box.right - w;
+    const double y = top + (lineHeight - h) / 2;
+    drawTexture(line.texture.get(), nullptr, {left, y, left + w, y + h}, m, opacityNow);
+  }
+}
+
+void StageRenderer::drawMasked(const DisplayObject& object, const Affine& m, double alpha) {
+  const Mask& mask = *object.mask;
+  if (mask.width <= 0 || mask.height <= 0) return;
+  const MaskPlane* plane = pixels_.mask(mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, frame_);
+  if (!plane) return;
+  const Bounds maskBox{mask.x - mask.width / 2, mask.y - mask.height / 2, mask.x + mask.width / 2,
+                       mask.y + mask.height / 2};
+  if (object.kind() == DisplayKind::Image) {
+    drawMaskedImage(static_cast<const Image&>(object), m, alpha, *plane, maskBox);
+  } else {
+    drawOffscreen(object, m, alpha, maskBox, plane, maskBox);
+  }
+}
+
+void StageRenderer::drawMaskedImage(const Image& image, const Affine& m, double alpha, const MaskPlane& plane,
+                                    const Bounds& maskBox) {
+  const Bounds imageBox = image.localBounds();
+  if (!onScreen(m, imageBox)) return;
+  // Fetched on every draw so the pixels stay cached while the mask may still move.
+  const SDL_Surface* pixels = pixels_.image(image.resolvedFile(), frame_);
+  if (!pixels) return;
+  Composition& c = composition(image);
+  const std::string& maskFile = image.mask->resolvedFile;
+  const bool current = c.composed && c.file == image.resolvedFile() && c.maskFile == maskFile &&
+                       sameBounds(c.imageBox, imageBox) && sameBounds(c.maskBox, maskBox);
+  if (!current) {
+    c.composed = true;
+    c.file = image.resolvedFile();
+    c.maskFile = maskFile;
+    c.imageBox = imageBox;
+    c.maskBox = maskBox;
+    c.box = composeMaskedImage(pixels, imageBox, plane, maskBox, c.pixels, sampler_);
+    if (c.box && !upload(renderer_, c.texture, c.pixels.get())) c.box.reset();
+  }
+  if (c.box) drawTexture(c.texture.get(), nullptr, *c.box, m, alpha);
+}
+
+void StageRenderer::drawOffscreen(const DisplayObject& object, const Affine& m, double alpha, const Bounds& box,
+                                  const MaskPlane* plane, const Bounds& maskBox) {
+  if (box.empty() || !onScreen(m, box)) return;
+  const int width = offscreenSide(box.width(), std::hypot(m.a, m.b));
+  const int height = offscreenSide(box.height(), std::hypot(m.c, m.d));
+  Composition& c = composition(object);
+  c.composed = false;
+  if (!ensureTarget(c, width, height)) return;
+  if (!c.pixels || c.pixels->w != width || c.pixels->h != height) c.pixels = makeRgbaSurface(width, height);
+  if (!c.pixels) return;
+
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, c.target.get()) != 0) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot draw offscreen: %s", SDL_GetError());
+    return;
+  }
+  clip_.beginSurface(width, height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  const Affine toPixels = Affine::scaling(width / box.width(), height / box.height()) *
+                          Affine::translation(-box.left, -box.top);
+  drawContent(object, toPixels, 1.0);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, c.pixels->pixels, c.pixels->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  clip_.pop();
+  if (!read) return;
+
+  applyMask(c.pixels.get(), box, plane, maskBox, sampler_);
+  if (upload(renderer_, c.texture, c.pixels.get())) drawTexture(c.texture.get(), nullptr, box, m, alpha);
+}
+
+bool StageRenderer::ensureTarget(Composition& c, int width, int height) {
+  if (c.target) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(c.target.get(), nullptr, nullptr, &w, &h);
+    if (w == width && h == height) return true;
+  }
+  c.target.reset(SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!c.target) {
+    c.target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  }
+  if (!c.target) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: no offscreen texture: %s", SDL_GetError());
+  return c.target != nullptr;
+}
+
+StageRenderer::Composition& StageRenderer::composition(const DisplayObject& object) {
+  Composition& c = compositions_[&object];
+  c.lastUsed = frame_;
+  return c;
+}
+
+void StageRenderer::drawTexture(SDL_Texture* texture, const SDL_Rect* source, const Bounds& local, const Affine& m,
+                                double alpha) {
+  const QuadPlacement q = placeQuad(m, local);
+  if (q.dst.w <= 0 || q.dst.h <= 0) return;
+  setAlpha(texture, alpha);
+  if (q.angle == 0 && q.flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, source, &q.dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, source, &q.dst, q.angle, nullptr, q.flip);
+  }
+}
+
+void StageRenderer::fillBox(const Bounds& box, double radius, const Affine& m, Color color, double alpha) {
+  const Uint8 a = opacity(color.a, alpha);
+  if (a == 0) return;
+  if (radius <= 0 && isAxisAligned(m)) {
+    const SDL_Rect rect = pixelRect(screenBounds(m, box));
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+    SDL_RenderFillRect(renderer_, &rect);
+    return;
+  }
+  mesh_.fill(box, radius, m, {color.r, color.g, color.b, a});
+  submitMesh();
+}
+
+void StageRenderer::submitMesh() {
+  const auto& vertices = mesh_.vertices();
+  const auto& indices = mesh_.indices();
+  if (indices.empty()) return;
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+bool StageRenderer::onScreen(const Affine& m, const Bounds& local) const {
+  return overlaps(screenBounds(m, local), clip_.visible());
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace engine::utf8 {
+
+// Decodes the code point starting at `pos` and moves `pos` past it. Malformed
+// bytes decode one at a time as U+FFFD.
+std::uint32_t next(std::string_view text, std::size_t& pos);
+
+std::size_t countCodePoints(std::string_view text);
+
+bool isAscii(std::string_view text);
+
+}  // namespace engine::utf8
