@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Nimbrel needs to build, test, generate its
+# assets and be looked at under Xvfb. Only what is missing is installed: on a
+# machine that has everything this costs one dpkg-query call.
+#
+# Works as root (CI) or, when not root, through sudo. Never prompts.
+set -euo pipefail
+
+# The one list of everything the project uses from Debian.
+PACKAGES=(
+  # build tools (clang and its runtimes are for the fuzz targets)
+  cmake ninja-build g++ pkg-config git clang libclang-rt-14-dev
+  # libraries
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libpugixml-dev nlohmann-json3-dev libsqlite3-dev libmpv-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # asset pipeline: SVG rasteriser, MIDI renderer and soundfont, encoders, speech
+  librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools ffmpeg espeak-ng
+  # fonts shipped in the resource tree
+  fonts-dejavu-core fonts-comfortaa
+  # looking at the app without a real display
+  xvfb imagemagick xdotool
+)
+
+# `scripts/install-deps.sh --list` prints the list, one package a line.
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
+
+# Which of them are installed? One dpkg-query for all of them; names that dpkg
+# has never heard of print nothing (and an error we do not need).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = installed ] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "install-deps: missing packages (${missing[*]}) and not root, and no sudo to install them" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${#missing[@]} missing packages: ${missing[*]}"
+apt_env=(env DEBIAN_FRONTEND=noninteractive)
+"${as_root[@]}" "${apt_env[@]}" apt-get update -q
+"${as_root[@]}" "${apt_env[@]}" apt-get install -y -q --no-install-recommends \
+  -o Dpkg::Use-Pty=0 "${missing[@]}" < /dev/null
+echo "install-deps: done"
