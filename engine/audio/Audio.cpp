@@ -1,63 +1,40 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/AudioSession.h"
-
 #include <utility>
+
+#include "engine/audio/AudioSession.h"
 
 namespace engine {
 
-Audio::Audio(std::unique_ptr<AudioBackend> backend)
-    : session_(std::make_shared<AudioSession>(std::move(backend)))
-{
-}
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : session_(std::make_shared<AudioSession>(std::move(backend))) {}
 
 Audio::~Audio() = default;
 
-std::optional<AudioStream> Audio::loadStream(const std::filesystem::path& file)
-{
-    const std::optional<int> id = session_->loadStream(file);
-    if (!id) {
-        return std::nullopt;
-    }
-    return AudioStream{session_, *id, file};
+std::optional<AudioStream> Audio::loadStream(const std::filesystem::path& file) {
+  const std::optional<int> id = session_->loadStream(file);
+  if (!id) {
+    return std::nullopt;
+  }
+  return AudioStream{session_, *id, file};
 }
 
-bool Audio::play(const AudioStream& stream, int channel, int loops)
-{
-    if (stream.session_.lock() != session_) {
-        return false;
-    }
-    return session_->play(stream.id_, channel, loops);
+bool Audio::play(const AudioStream& stream, int channel, int loops) {
+  if (stream.session_.lock() != session_) {
+    return false;
+  }
+  return session_->play(stream.id_, channel, loops);
 }
 
-void Audio::pause(int channel)
-{
-    session_->pause(channel);
-}
+void Audio::pause(int channel) { session_->pause(channel); }
 
-void Audio::resume(int channel)
-{
-    session_->resume(channel);
-}
+void Audio::resume(int channel) { session_->resume(channel); }
 
-void Audio::stop(int channel)
-{
-    session_->stop(channel);
-}
+void Audio::stop(int channel) { session_->stop(channel); }
 
-ChannelState Audio::state(int channel) const
-{
-    return session_->state(channel);
-}
+ChannelState Audio::state(int channel) const { return session_->state(channel); }
 
-std::optional<std::string> Audio::fileOn(int channel) const
-{
-    return session_->fileOn(channel);
-}
+std::optional<std::string> Audio::fileOn(int channel) const { return session_->fileOn(channel); }
 
-void Audio::release(AudioStream& stream)
-{
-    stream.reset();
-}
+void Audio::release(AudioStream& stream) { stream.reset(); }
 
-} // namespace engine
+}  // namespace engine

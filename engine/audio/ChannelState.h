@@ -4,4 +4,4 @@ namespace engine {
 
 enum class ChannelState { Stopped, Playing, Paused };
 
-} // namespace engine
+}  // namespace engine

@@ -4,46 +4,34 @@
 
 namespace engine {
 
-std::optional<int> RecordingAudio::loadStream(const std::filesystem::path& file)
-{
-    const std::string line = "load " + file.filename().string();
-    if (!fileExists(file)) {
-        calls_.push_back(line + " failed");
-        return std::nullopt;
-    }
-    calls_.push_back(line);
-    const int stream = nextStream_++;
-    streams_.insert(stream);
-    return stream;
+std::optional<int> RecordingAudio::loadStream(const std::filesystem::path& file) {
+  const std::string line = "load " + file.filename().string();
+  if (!fileExists(file)) {
+    calls_.push_back(line + " failed");
+    return std::nullopt;
+  }
+  calls_.push_back(line);
+  const int stream = nextStream_++;
+  streams_.insert(stream);
+  return stream;
 }
 
-bool RecordingAudio::play(int stream, int channel, int loops)
-{
-    const bool known = streams_.contains(stream);
-    calls_.push_back("play " + std::to_string(stream) + " channel " + std::to_string(channel) + " loops "
-                     + std::to_string(loops) + (known ? "" : " failed"));
-    return known;
+bool RecordingAudio::play(int stream, int channel, int loops) {
+  const bool known = streams_.contains(stream);
+  calls_.push_back("play " + std::to_string(stream) + " channel " + std::to_string(channel) + " loops " +
+                   std::to_string(loops) + (known ? "" : " failed"));
+  return known;
 }
 
-void RecordingAudio::pause(int channel)
-{
-    calls_.push_back("pause " + std::to_string(channel));
+void RecordingAudio::pause(int channel) { calls_.push_back("pause " + std::to_string(channel)); }
+
+void RecordingAudio::resume(int channel) { calls_.push_back("resume " + std::to_string(channel)); }
+
+void RecordingAudio::stop(int channel) { calls_.push_back("stop " + std::to_string(channel)); }
+
+void RecordingAudio::release(int stream) {
+  calls_.push_back("release " + std::to_string(stream));
+  streams_.erase(stream);
 }
 
-void RecordingAudio::resume(int channel)
-{
-    calls_.push_back("resume " + std::to_string(channel));
-}
-
-void RecordingAudio::stop(int channel)
-{
-    calls_.push_back("stop " + std::to_string(channel));
-}
-
-void RecordingAudio::release(int stream)
-{
-    calls_.push_back("release " + std::to_string(stream));
-    streams_.erase(stream);
-}
-
-} // namespace engine
+}  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
@@ -13,20 +13,20 @@ namespace engine {
 // "play 1 channel 1 loops -1" or "pause 1". Loading fails, as it would for
 // real, when the file is not there to read.
 class RecordingAudio : public AudioBackend {
-public:
-    std::optional<int> loadStream(const std::filesystem::path& file) override;
-    bool play(int stream, int channel, int loops) override;
-    void pause(int channel) override;
-    void resume(int channel) override;
-    void stop(int channel) override;
-    void release(int stream) override;
+ public:
+  std::optional<int> loadStream(const std::filesystem::path& file) override;
+  bool play(int stream, int channel, int loops) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void stop(int channel) override;
+  void release(int stream) override;
 
-    [[nodiscard]] const std::vector<std::string>& calls() const { return calls_; }
+  [[nodiscard]] const std::vector<std::string>& calls() const { return calls_; }
 
-private:
-    std::vector<std::string> calls_;
-    std::set<int> streams_;
-    int nextStream_ = 1;
+ private:
+  std::vector<std::string> calls_;
+  std::set<int> streams_;
+  int nextStream_ = 1;
 };
 
-} // namespace engine
+}  // namespace engine

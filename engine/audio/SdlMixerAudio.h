@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-
 #include <map>
 #include <memory>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
@@ -11,28 +11,28 @@ namespace engine {
 // channel fails and the other calls ignore it. SDL_mixer's music is global,
 // so at most one of these should be open at a time.
 class SdlMixerAudio : public AudioBackend {
-public:
-    static constexpr int kMusicChannel = 1;
+ public:
+  static constexpr int kMusicChannel = 1;
 
-    // nullptr when there is no audio device to open.
-    static std::unique_ptr<SdlMixerAudio> open();
+  // nullptr when there is no audio device to open.
+  static std::unique_ptr<SdlMixerAudio> open();
 
-    ~SdlMixerAudio() override;
+  ~SdlMixerAudio() override;
 
-    std::optional<int> loadStream(const std::filesystem::path& file) override;
-    bool play(int stream, int channel, int loops) override;
-    void pause(int channel) override;
-    void resume(int channel) override;
-    void stop(int channel) override;
-    void release(int stream) override;
+  std::optional<int> loadStream(const std::filesystem::path& file) override;
+  bool play(int stream, int channel, int loops) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void stop(int channel) override;
+  void release(int stream) override;
 
-private:
-    class Music;
+ private:
+  class Music;
 
-    SdlMixerAudio() = default;
+  SdlMixerAudio() = default;
 
-    std::map<int, std::unique_ptr<Music>> streams_;
-    int nextStream_ = 1;
+  std::map<int, std::unique_ptr<Music>> streams_;
+  int nextStream_ = 1;
 };
 
-} // namespace engine
+}  // namespace engine

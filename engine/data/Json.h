@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,4 +24,4 @@ std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file);
 // Writes writeJson's text and a final newline through writeFileAtomic.
 bool saveJsonFile(const std::filesystem::path& file, const nlohmann::json& value);
 
-} // namespace engine
+}  // namespace engine

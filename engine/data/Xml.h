@@ -17,12 +17,12 @@ inline constexpr int kMaxXmlDepth = 256;
 // order with entities decoded, child elements in document order. Text,
 // comments and processing instructions are not kept.
 struct XmlElement {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;
-    std::vector<XmlElement> children;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<XmlElement> children;
 
-    // The value of the first attribute with this name.
-    [[nodiscard]] std::optional<std::string_view> attribute(std::string_view attributeName) const;
+  // The value of the first attribute with this name.
+  [[nodiscard]] std::optional<std::string_view> attribute(std::string_view attributeName) const;
 };
 
 // The first top-level element of a UTF-8 document; nullopt when the document
@@ -32,4 +32,4 @@ std::optional<XmlElement> parseXml(std::string_view text);
 
 std::optional<XmlElement> loadXmlFile(const std::filesystem::path& file);
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ bool usesHighResolutionImages(double pixelsPerContentUnit, std::string_view mode
 // appended.
 std::string highResolutionName(std::string_view file);
 
-} // namespace engine
+}  // namespace engine

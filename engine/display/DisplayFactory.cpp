@@ -10,8 +10,7 @@ std::shared_ptr<T> attach(Group* parent, std::shared_ptr<T> object) {
 }
 }  // namespace
 
-DisplayFactory::DisplayFactory(Scheduler& scheduler, std::shared_ptr<const TextMetrics> metrics,
-                               ImageResolver resolver)
+DisplayFactory::DisplayFactory(Scheduler& scheduler, std::shared_ptr<const TextMetrics> metrics, ImageResolver resolver)
     : scheduler_(scheduler), metrics_(std::move(metrics)), resolver_(std::move(resolver)) {}
 
 std::shared_ptr<Group> DisplayFactory::newGroup(Group* parent) const {

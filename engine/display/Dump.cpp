@@ -38,9 +38,7 @@ nlohmann::json dumpObject(const DisplayObject& object) {
     j["mask"] = object.mask->file;
   }
   switch (object.kind()) {
-    case DisplayKind::Image:
-      j["file"] = static_cast<const Image&>(object).file();
-      break;
+    case DisplayKind::Image: j["file"] = static_cast<const Image&>(object).file(); break;
     case DisplayKind::Text: {
       const auto& text = static_cast<const Text&>(object);
       j["text"] = text.text();
@@ -54,12 +52,9 @@ nlohmann::json dumpObject(const DisplayObject& object) {
       j["frame"] = strip.frame();
       break;
     }
-    case DisplayKind::ScrollView:
-      j["scrollY"] = tidy(static_cast<const ScrollView&>(object).scrollY());
-      break;
+    case DisplayKind::ScrollView: j["scrollY"] = tidy(static_cast<const ScrollView&>(object).scrollY()); break;
     case DisplayKind::Group:
-    case DisplayKind::Rectangle:
-      break;
+    case DisplayKind::Rectangle: break;
   }
   if (const auto* group = dynamic_cast<const Group*>(&object)) {
     nlohmann::json children = nlohmann::json::array();

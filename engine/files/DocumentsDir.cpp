@@ -10,51 +10,44 @@
 namespace engine {
 namespace {
 
-bool isAbsolute(std::string_view value)
-{
-    return !value.empty() && std::filesystem::path{value}.is_absolute();
+bool isAbsolute(std::string_view value) { return !value.empty() && std::filesystem::path{value}.is_absolute(); }
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view{value} : std::string_view{};
 }
 
-std::string_view environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string_view{value} : std::string_view{};
-}
-
-std::string homeFromPasswordDatabase()
-{
-    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
-        || found->pw_dir == nullptr) {
-        return {};
-    }
-    return found->pw_dir;
-}
-
-} // namespace
-
-std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home)
-{
-    if (isAbsolute(xdgDataHome)) {
-        return std::filesystem::path{xdgDataHome} / "nimbrel";
-    }
-    if (isAbsolute(home)) {
-        return std::filesystem::path{home} / ".local" / "share" / "nimbrel";
-    }
+std::string homeFromPasswordDatabase() {
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr) {
     return {};
+  }
+  return found->pw_dir;
 }
 
-std::filesystem::path defaultDocumentsDir()
-{
-    const std::string_view xdgDataHome = environment("XDG_DATA_HOME");
-    const std::string_view home = environment("HOME");
-    if (isAbsolute(xdgDataHome) || isAbsolute(home)) {
-        return documentsDirFrom(xdgDataHome, home);
-    }
-    return documentsDirFrom({}, homeFromPasswordDatabase());
+}  // namespace
+
+std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home) {
+  if (isAbsolute(xdgDataHome)) {
+    return std::filesystem::path{xdgDataHome} / "nimbrel";
+  }
+  if (isAbsolute(home)) {
+    return std::filesystem::path{home} / ".local" / "share" / "nimbrel";
+  }
+  return {};
 }
 
-} // namespace engine
+std::filesystem::path defaultDocumentsDir() {
+  const std::string_view xdgDataHome = environment("XDG_DATA_HOME");
+  const std::string_view home = environment("HOME");
+  if (isAbsolute(xdgDataHome) || isAbsolute(home)) {
+    return documentsDirFrom(xdgDataHome, home);
+  }
+  return documentsDirFrom({}, homeFromPasswordDatabase());
+}
+
+}  // namespace engine

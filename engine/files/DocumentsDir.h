@@ -14,4 +14,4 @@ std::filesystem::path defaultDocumentsDir();
 // Returns an empty path when neither value is an absolute path.
 std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home);
 
-} // namespace engine
+}  // namespace engine

@@ -13,16 +13,15 @@ namespace engine {
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 struct AtomicWriteHooks {
-    // Called once the new bytes are durable in the temporary file and before
-    // it is renamed over the target.
-    std::function<void()> beforeRename;
+  // Called once the new bytes are durable in the temporary file and before
+  // it is renamed over the target.
+  std::function<void()> beforeRename;
 };
 
 // Replaces target with bytes so that, even if the process dies midway, the
 // target holds either its old content or the new one, never a mix. On
 // failure the target is left untouched and no temporary file remains.
-bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
-                     const AtomicWriteHooks& hooks = {});
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {});
 
 // True when no file is left at the path, including when there was none.
 bool deleteFile(const std::filesystem::path& file);
@@ -30,4 +29,4 @@ bool deleteFile(const std::filesystem::path& file);
 // True for a regular file that can be opened for reading.
 bool fileExists(const std::filesystem::path& file);
 
-} // namespace engine
+}  // namespace engine

@@ -9,7 +9,6 @@ namespace engine {
 // Joins a relative name taken from data onto base. Refuses (nullopt) names
 // that are empty, absolute, contain a NUL byte or a ".." component, or that
 // name the base folder itself, so such a name can never reach outside base.
-std::optional<std::filesystem::path> pathInside(const std::filesystem::path& base,
-                                                std::string_view relative);
+std::optional<std::filesystem::path> pathInside(const std::filesystem::path& base, std::string_view relative);
 
-} // namespace engine
+}  // namespace engine

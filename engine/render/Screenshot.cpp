@@ -28,8 +28,8 @@ SurfacePtr renderToSurface(const Group& root, const std::filesystem::path& resou
 
 bool writeScreenshot(const Group& root, const std::filesystem::path& resourceDir, FontLibrary& fonts,
                      const std::filesystem::path& out) {
-  SurfacePtr shot = renderToSurface(root, resourceDir, fonts, static_cast<int>(kContentWidth),
-                                    static_cast<int>(kContentHeight));
+  SurfacePtr shot =
+      renderToSurface(root, resourceDir, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
   if (!shot) return false;
   if (IMG_SavePNG(shot.get(), out.c_str()) != 0) {
     SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot write %s: %s", out.c_str(), IMG_GetError());

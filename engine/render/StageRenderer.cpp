@@ -249,8 +249,8 @@ void StageRenderer::drawOffscreen(const DisplayObject& object, const Affine& m, 
   clip_.beginSurface(width, height);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  const Affine toPixels = Affine::scaling(width / box.width(), height / box.height()) *
-                          Affine::translation(-box.left, -box.top);
+  const Affine toPixels =
+      Affine::scaling(width / box.width(), height / box.height()) * Affine::translation(-box.left, -box.top);
   drawContent(object, toPixels, 1.0);
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, c.pixels->pixels, c.pixels->pitch) == 0;
   SDL_SetRenderTarget(renderer_, previous);

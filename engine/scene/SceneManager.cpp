@@ -90,8 +90,7 @@ void SceneManager::start(const std::string& name, Transition transition) {
 
 void SceneManager::step(Micros now) {
   if (!transition_ || transition_->transition.durationMs <= 0) return;
-  const double t =
-      std::clamp(toMillis(now - transition_->startedAt) / transition_->transition.durationMs, 0.0, 1.0);
+  const double t = std::clamp(toMillis(now - transition_->startedAt) / transition_->transition.durationMs, 0.0, 1.0);
   const double k = easeOutQuad(t);
   const double direction = transition_->transition.effect == TransitionEffect::SlideFromLeft ? -1.0 : 1.0;
   if (transition_->toView) transition_->toView->x = direction * kContentWidth * (1 - k);

@@ -37,16 +37,21 @@ bool toNumber(std::string_view s, double& out) {
 struct Grammar {
   std::string_view name;
   ScriptOp op;
-  int numbers;        // how many numeric arguments
-  bool takesText;     // the rest of the line is one text argument
+  int numbers;     // how many numeric arguments
+  bool takesText;  // the rest of the line is one text argument
 };
 
 constexpr Grammar kGrammar[] = {
-    {"wait", ScriptOp::Wait, 1, false},           {"tap", ScriptOp::Tap, 0, true},
-    {"tap-at", ScriptOp::TapAt, 2, false},        {"drag", ScriptOp::Drag, 5, false},
-    {"select", ScriptOp::Select, 0, true},        {"event", ScriptOp::Event, 0, true},
-    {"screenshot", ScriptOp::Screenshot, 0, true}, {"dump", ScriptOp::Dump, 0, true},
-    {"expect-scene", ScriptOp::ExpectScene, 0, true}, {"expect-text", ScriptOp::ExpectText, 0, true},
+    {"wait", ScriptOp::Wait, 1, false},
+    {"tap", ScriptOp::Tap, 0, true},
+    {"tap-at", ScriptOp::TapAt, 2, false},
+    {"drag", ScriptOp::Drag, 5, false},
+    {"select", ScriptOp::Select, 0, true},
+    {"event", ScriptOp::Event, 0, true},
+    {"screenshot", ScriptOp::Screenshot, 0, true},
+    {"dump", ScriptOp::Dump, 0, true},
+    {"expect-scene", ScriptOp::ExpectScene, 0, true},
+    {"expect-text", ScriptOp::ExpectText, 0, true},
     {"quit", ScriptOp::Quit, 0, false},
 };
 

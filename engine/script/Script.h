@@ -18,9 +18,9 @@ enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, E
 
 struct ScriptCommand {
   ScriptOp op;
-  int line = 0;                // 1-based line number in the script
-  std::string text;            // NAME, TEXT or FILE
-  std::vector<double> numbers; // MS; X Y; X1 Y1 X2 Y2 MS
+  int line = 0;                 // 1-based line number in the script
+  std::string text;             // NAME, TEXT or FILE
+  std::vector<double> numbers;  // MS; X Y; X1 Y1 X2 Y2 MS
   AppEvent event = AppEvent::Start;
 };
 

@@ -47,18 +47,14 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
 
   for (const auto& c : commands) {
     switch (c.op) {
-      case ScriptOp::Wait:
-        host.wait(c.numbers[0]);
-        break;
+      case ScriptOp::Wait: host.wait(c.numbers[0]); break;
       case ScriptOp::Tap: {
         auto p = centreOfNamed(engine, c.text);
         if (!p) return fail(c, "tap " + c.text + ": no visible object or widget of that name");
         tapAt(engine, *p);
         break;
       }
-      case ScriptOp::TapAt:
-        tapAt(engine, {c.numbers[0], c.numbers[1]});
-        break;
+      case ScriptOp::TapAt: tapAt(engine, {c.numbers[0], c.numbers[1]}); break;
       case ScriptOp::Drag: {
         const Point from{c.numbers[0], c.numbers[1]};
         const Point to{c.numbers[2], c.numbers[3]};
@@ -80,9 +76,7 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
         tapAt(engine, *p);
         break;
       }
-      case ScriptOp::Event:
-        engine.deliver(c.event);
-        break;
+      case ScriptOp::Event: engine.deliver(c.event); break;
       case ScriptOp::Screenshot:
         if (!host.screenshot(c.text)) return fail(c, "screenshot: could not write " + c.text);
         break;

@@ -50,14 +50,13 @@ bool Scheduler::hasFrameListener(FrameListenerId id) const {
 }
 
 std::size_t Scheduler::frameListenerCount() const {
-  return static_cast<std::size_t>(std::count_if(frameListeners_.begin(), frameListeners_.end(),
-                                                [](const FrameListener& l) { return l.active; }));
+  return static_cast<std::size_t>(
+      std::count_if(frameListeners_.begin(), frameListeners_.end(), [](const FrameListener& l) { return l.active; }));
 }
 
 std::size_t Scheduler::pendingTimerCount() const {
-  return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) {
-    return t->state == TimerState::Pending;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->state == TimerState::Pending; }));
 }
 
 void Scheduler::runTimers(Micros upTo) {
@@ -69,9 +68,8 @@ void Scheduler::runTimers(Micros upTo) {
       due.push_back(timer);
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-  });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto& a, const auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
   for (const auto& timer : due) {
     // An earlier callback of this pass may have cancelled or paused it.
     if (timer->state != TimerState::Pending || timer->paused) continue;
@@ -103,12 +101,12 @@ void Scheduler::runFrame() {
 }
 
 void Scheduler::compact() {
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const auto& t) { return t->state != TimerState::Pending; }),
-                timers_.end());
-  frameListeners_.erase(std::remove_if(frameListeners_.begin(), frameListeners_.end(),
-                                       [](const FrameListener& l) { return !l.active; }),
-                        frameListeners_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->state != TimerState::Pending; }),
+      timers_.end());
+  frameListeners_.erase(
+      std::remove_if(frameListeners_.begin(), frameListeners_.end(), [](const FrameListener& l) { return !l.active; }),
+      frameListeners_.end());
 }
 
 void Scheduler::settle() {

@@ -103,7 +103,8 @@ class ScopedFrameListener {
   ScopedFrameListener() = default;
   ScopedFrameListener(Scheduler& scheduler, FrameCallback callback)
       : scheduler_(&scheduler), id_(scheduler.addFrameListener(std::move(callback))) {}
-  ScopedFrameListener(ScopedFrameListener&& o) noexcept : scheduler_(std::exchange(o.scheduler_, nullptr)), id_(o.id_) {}
+  ScopedFrameListener(ScopedFrameListener&& o) noexcept
+      : scheduler_(std::exchange(o.scheduler_, nullptr)), id_(o.id_) {}
   ScopedFrameListener& operator=(ScopedFrameListener&& o) noexcept {
     if (this != &o) {
       reset();

@@ -55,7 +55,10 @@ class ScopedTimer {
 
   TimerHandle& get() { return handle_; }
   const TimerHandle& get() const { return handle_; }
-  void reset() { handle_.cancel(); handle_ = {}; }
+  void reset() {
+    handle_.cancel();
+    handle_ = {};
+  }
 
  private:
   TimerHandle handle_;

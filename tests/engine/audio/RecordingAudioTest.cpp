@@ -1,56 +1,52 @@
-#include "engine/audio/RecordingAudio.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/audio/RecordingAudio.h"
 
 namespace engine {
 namespace {
 
 const std::filesystem::path dataDir{NIMBREL_TEST_DATA_DIR};
 
-TEST(RecordingAudio, LoadsOnlyFilesThatCanBeRead)
-{
-    RecordingAudio audio;
+TEST(RecordingAudio, LoadsOnlyFilesThatCanBeRead) {
+  RecordingAudio audio;
 
-    const auto first = audio.loadStream(dataDir / "backing_C_major.ogg");
-    const auto missing = audio.loadStream(dataDir / "missing.ogg");
-    const auto folder = audio.loadStream(dataDir);
-    const auto second = audio.loadStream(dataDir / "backing_A_minor.ogg");
+  const auto first = audio.loadStream(dataDir / "backing_C_major.ogg");
+  const auto missing = audio.loadStream(dataDir / "missing.ogg");
+  const auto folder = audio.loadStream(dataDir);
+  const auto second = audio.loadStream(dataDir / "backing_A_minor.ogg");
 
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(missing, std::nullopt);
-    EXPECT_EQ(folder, std::nullopt);
-    EXPECT_EQ(second, 2);
-    EXPECT_EQ(audio.calls(), (std::vector<std::string>{"load backing_C_major.ogg", "load missing.ogg failed",
-                                                       "load data failed", "load backing_A_minor.ogg"}));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(missing, std::nullopt);
+  EXPECT_EQ(folder, std::nullopt);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(audio.calls(), (std::vector<std::string>{"load backing_C_major.ogg", "load missing.ogg failed",
+                                                     "load data failed", "load backing_A_minor.ogg"}));
 }
 
-TEST(RecordingAudio, WritesDownEveryCall)
-{
-    RecordingAudio audio;
-    const int stream = audio.loadStream(dataDir / "backing_C_major.ogg").value();
+TEST(RecordingAudio, WritesDownEveryCall) {
+  RecordingAudio audio;
+  const int stream = audio.loadStream(dataDir / "backing_C_major.ogg").value();
 
-    EXPECT_TRUE(audio.play(stream, 1, -1));
-    audio.pause(1);
-    audio.resume(1);
-    audio.stop(1);
-    EXPECT_TRUE(audio.play(stream, 2, 3));
-    audio.release(stream);
+  EXPECT_TRUE(audio.play(stream, 1, -1));
+  audio.pause(1);
+  audio.resume(1);
+  audio.stop(1);
+  EXPECT_TRUE(audio.play(stream, 2, 3));
+  audio.release(stream);
 
-    EXPECT_EQ(audio.calls(), (std::vector<std::string>{"load backing_C_major.ogg", "play 1 channel 1 loops -1",
-                                                       "pause 1", "resume 1", "stop 1", "play 1 channel 2 loops 3",
-                                                       "release 1"}));
+  EXPECT_EQ(audio.calls(), (std::vector<std::string>{"load backing_C_major.ogg", "play 1 channel 1 loops -1", "pause 1",
+                                                     "resume 1", "stop 1", "play 1 channel 2 loops 3", "release 1"}));
 }
 
-TEST(RecordingAudio, PlayFailsForStreamsItDoesNotHold)
-{
-    RecordingAudio audio;
-    const int stream = audio.loadStream(dataDir / "backing_C_major.ogg").value();
-    audio.release(stream);
+TEST(RecordingAudio, PlayFailsForStreamsItDoesNotHold) {
+  RecordingAudio audio;
+  const int stream = audio.loadStream(dataDir / "backing_C_major.ogg").value();
+  audio.release(stream);
 
-    EXPECT_FALSE(audio.play(stream, 1, -1));
-    EXPECT_FALSE(audio.play(42, 1, -1));
-    EXPECT_EQ(audio.calls().back(), "play 42 channel 1 loops -1 failed");
+  EXPECT_FALSE(audio.play(stream, 1, -1));
+  EXPECT_FALSE(audio.play(42, 1, -1));
+  EXPECT_EQ(audio.calls().back(), "play 42 channel 1 loops -1 failed");
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -24,15 +24,13 @@ TEST_P(TextWrap, BlocksWrapAtWordsAndBreakOverlongWords) {
   EXPECT_EQ(block->contentSize().width, GetParam().width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWrap,
-    ::testing::Values(WrapCase{"short", 100, {"short"}},
-                      WrapCase{"one two three", 70, {"one two", "three"}},
-                      WrapCase{"one two three", 130, {"one two three"}},
-                      WrapCase{"abcdefghij", 40, {"abcd", "efgh", "ij"}},
-                      WrapCase{"first\nsecond line", 200, {"first", "second line"}},
-                      WrapCase{"a  b", 200, {"a b"}},
-                      WrapCase{"", 100, {""}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrap,
+                         ::testing::Values(WrapCase{"short", 100, {"short"}},
+                                           WrapCase{"one two three", 70, {"one two", "three"}},
+                                           WrapCase{"one two three", 130, {"one two three"}},
+                                           WrapCase{"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+                                           WrapCase{"first\nsecond line", 200, {"first", "second line"}},
+                                           WrapCase{"a  b", 200, {"a b"}}, WrapCase{"", 100, {""}}));
 
 TEST(TextLine, SingleLineTextsMeasureTheirWidthAndFollowChanges) {
   Scheduler scheduler;

@@ -1,11 +1,4 @@
-#include "engine/files/FileIO.h"
-
-#include "ScratchDir.h"
-
 #include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,194 +6,183 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "ScratchDir.h"
+#include "engine/files/FileIO.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> entriesOf(const fs::path& folder)
-{
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        entries.push_back(entry.path().filename());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    entries.push_back(entry.path().filename());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
-std::string bigContent()
-{
-    std::string bytes(3 * 1024 * 1024, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>((i * 7919) % 251);
-    }
-    return bytes;
+std::string bigContent() {
+  std::string bytes(3 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>((i * 7919) % 251);
+  }
+  return bytes;
 }
 
-TEST(WriteFileAtomic, CreatesANewFileAndLeavesNothingElse)
-{
-    const testing::ScratchDir scratch;
+TEST(WriteFileAtomic, CreatesANewFileAndLeavesNothingElse) {
+  const testing::ScratchDir scratch;
 
-    ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "{\"volume\": 3}"));
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "{\"volume\": 3}"));
 
-    EXPECT_EQ(readWholeFile(scratch / "settings.json"), "{\"volume\": 3}");
-    EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
+  EXPECT_EQ(readWholeFile(scratch / "settings.json"), "{\"volume\": 3}");
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
 }
 
-TEST(WriteFileAtomic, ReplacesOldContentWithLargeBinaryContent)
-{
-    const testing::ScratchDir scratch;
-    ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", std::string(100000, 'x')));
-    const std::string bytes = bigContent();
+TEST(WriteFileAtomic, ReplacesOldContentWithLargeBinaryContent) {
+  const testing::ScratchDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", std::string(100000, 'x')));
+  const std::string bytes = bigContent();
 
-    ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", bytes));
+  ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", bytes));
 
-    EXPECT_EQ(readWholeFile(scratch / "progress.bin"), bytes);
-    EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"progress.bin"});
+  EXPECT_EQ(readWholeFile(scratch / "progress.bin"), bytes);
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"progress.bin"});
 }
 
-TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissions)
-{
-    const testing::ScratchDir scratch;
-    ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
-    fs::permissions(scratch / "settings.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissions) {
+  const testing::ScratchDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
+  fs::permissions(scratch / "settings.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "new"));
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "new"));
 
-    EXPECT_EQ(fs::status(scratch / "settings.json").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(scratch / "settings.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(WriteFileAtomic, NewBytesAreCompleteBesideTheUntouchedTargetBeforeRename)
-{
-    const testing::ScratchDir scratch;
-    ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
-    int calls = 0;
-    std::vector<fs::path> entriesAtHook;
-    std::optional<std::string> targetAtHook;
-    std::optional<std::string> temporaryAtHook;
+TEST(WriteFileAtomic, NewBytesAreCompleteBesideTheUntouchedTargetBeforeRename) {
+  const testing::ScratchDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
+  int calls = 0;
+  std::vector<fs::path> entriesAtHook;
+  std::optional<std::string> targetAtHook;
+  std::optional<std::string> temporaryAtHook;
 
-    const bool written = writeFileAtomic(scratch / "settings.json", "new content",
-                                         {.beforeRename = [&] {
-                                             ++calls;
-                                             entriesAtHook = entriesOf(scratch.path());
-                                             targetAtHook = readWholeFile(scratch / "settings.json");
-                                             for (const auto& name : entriesAtHook) {
-                                                 if (name != "settings.json") {
-                                                     temporaryAtHook = readWholeFile(scratch / name);
-                                                 }
-                                             }
-                                         }});
+  const bool written = writeFileAtomic(scratch / "settings.json", "new content", {.beforeRename = [&] {
+                                         ++calls;
+                                         entriesAtHook = entriesOf(scratch.path());
+                                         targetAtHook = readWholeFile(scratch / "settings.json");
+                                         for (const auto& name : entriesAtHook) {
+                                           if (name != "settings.json") {
+                                             temporaryAtHook = readWholeFile(scratch / name);
+                                           }
+                                         }
+                                       }});
 
-    ASSERT_TRUE(written);
-    EXPECT_EQ(calls, 1);
-    ASSERT_EQ(entriesAtHook.size(), 2u);
-    EXPECT_EQ(targetAtHook, "old");
-    EXPECT_EQ(temporaryAtHook, "new content");
-    EXPECT_EQ(readWholeFile(scratch / "settings.json"), "new content");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(entriesAtHook.size(), 2u);
+  EXPECT_EQ(targetAtHook, "old");
+  EXPECT_EQ(temporaryAtHook, "new content");
+  EXPECT_EQ(readWholeFile(scratch / "settings.json"), "new content");
 }
 
-TEST(WriteFileAtomic, ProcessDyingBeforeRenameLeavesOldFileWhole)
-{
-    const testing::ScratchDir scratch;
-    const std::string old = bigContent();
-    ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", old));
+TEST(WriteFileAtomic, ProcessDyingBeforeRenameLeavesOldFileWhole) {
+  const testing::ScratchDir scratch;
+  const std::string old = bigContent();
+  ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", old));
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writeFileAtomic(scratch / "progress.bin", "replacement", {.beforeRename = [] { _exit(0); }});
-        _exit(1); // the hook never ran
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the child returned instead of dying in the hook";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    writeFileAtomic(scratch / "progress.bin", "replacement", {.beforeRename = [] { _exit(0); }});
+    _exit(1);  // the hook never ran
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child returned instead of dying in the hook";
 
-    EXPECT_EQ(readWholeFile(scratch / "progress.bin"), old);
+  EXPECT_EQ(readWholeFile(scratch / "progress.bin"), old);
 }
 
-TEST(WriteFileAtomic, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary)
-{
-    const testing::ScratchDir scratch;
-    ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", "old"));
+TEST(WriteFileAtomic, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
+  const testing::ScratchDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", "old"));
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A file size limit makes write() fail with EFBIG, whoever the user is.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{.rlim_cur = 4096, .rlim_max = 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(writeFileAtomic(scratch / "progress.bin", bigContent()) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write past the size limit reported success";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file size limit makes write() fail with EFBIG, whoever the user is.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{.rlim_cur = 4096, .rlim_max = 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(writeFileAtomic(scratch / "progress.bin", bigContent()) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write past the size limit reported success";
 
-    EXPECT_EQ(readWholeFile(scratch / "progress.bin"), "old");
-    EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"progress.bin"});
+  EXPECT_EQ(readWholeFile(scratch / "progress.bin"), "old");
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"progress.bin"});
 }
 
 struct FailingWrite {
-    std::string_view label;
-    void (*prepare)(const fs::path& folder);
-    std::string_view target; // relative to the scratch folder
+  std::string_view label;
+  void (*prepare)(const fs::path& folder);
+  std::string_view target;  // relative to the scratch folder
 };
 
-void PrintTo(const FailingWrite& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const FailingWrite& c, std::ostream* out) { *out << c.label; }
 
 class WriteFileAtomicFails : public ::testing::TestWithParam<FailingWrite> {};
 
-TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace)
-{
-    const testing::ScratchDir scratch;
-    GetParam().prepare(scratch.path());
-    const auto before = entriesOf(scratch.path());
+TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
+  const testing::ScratchDir scratch;
+  GetParam().prepare(scratch.path());
+  const auto before = entriesOf(scratch.path());
 
-    EXPECT_FALSE(writeFileAtomic(scratch / GetParam().target, "new"));
+  EXPECT_FALSE(writeFileAtomic(scratch / GetParam().target, "new"));
 
-    EXPECT_EQ(entriesOf(scratch.path()), before);
-    if (fs::is_directory(scratch / "target")) {
-        EXPECT_TRUE(fs::is_empty(scratch / "target"));
-    }
+  EXPECT_EQ(entriesOf(scratch.path()), before);
+  if (fs::is_directory(scratch / "target")) {
+    EXPECT_TRUE(fs::is_empty(scratch / "target"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, WriteFileAtomicFails,
-    ::testing::Values(
-        FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
-        FailingWrite{"TargetIsAFolder", [](const fs::path& folder) { fs::create_directory(folder / "target"); },
-                     "target"},
-        FailingWrite{"NoFileName", [](const fs::path& folder) { fs::create_directory(folder / "target"); },
-                     "target/"}),
+    ::testing::Values(FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
+                      FailingWrite{"TargetIsAFolder",
+                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target"},
+                      FailingWrite{"NoFileName",
+                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target/"}),
     [](const auto& c) { return std::string{c.param.label}; });
 
-TEST(WriteFileAtomic, ReadOnlyFolderKeepsTheOldFile)
-{
-    const testing::ScratchDir scratch;
-    const auto folder = scratch / "locked";
-    fs::create_directory(folder);
-    ASSERT_TRUE(writeFileAtomic(folder / "settings.json", "old"));
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (writeFileAtomic(folder / "probe", "")) {
-        fs::permissions(folder, fs::perms::owner_all);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
-    }
-
-    EXPECT_FALSE(writeFileAtomic(folder / "settings.json", "new"));
-
+TEST(WriteFileAtomic, ReadOnlyFolderKeepsTheOldFile) {
+  const testing::ScratchDir scratch;
+  const auto folder = scratch / "locked";
+  fs::create_directory(folder);
+  ASSERT_TRUE(writeFileAtomic(folder / "settings.json", "old"));
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  if (writeFileAtomic(folder / "probe", "")) {
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(readWholeFile(folder / "settings.json"), "old");
-    EXPECT_EQ(entriesOf(folder), std::vector<fs::path>{"settings.json"});
+    GTEST_SKIP() << "folder permissions do not bind this user (root)";
+  }
+
+  EXPECT_FALSE(writeFileAtomic(folder / "settings.json", "new"));
+
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(readWholeFile(folder / "settings.json"), "old");
+  EXPECT_EQ(entriesOf(folder), std::vector<fs::path>{"settings.json"});
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

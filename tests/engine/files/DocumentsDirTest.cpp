@@ -1,100 +1,90 @@
-#include "engine/files/DocumentsDir.h"
-
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include "engine/files/DocumentsDir.h"
 
 namespace engine {
 namespace {
 
 struct DocumentsCase {
-    std::string_view label;
-    std::string_view xdgDataHome;
-    std::string_view home;
-    std::string_view expected;
+  std::string_view label;
+  std::string_view xdgDataHome;
+  std::string_view home;
+  std::string_view expected;
 };
 
-void PrintTo(const DocumentsCase& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const DocumentsCase& c, std::ostream* out) { *out << c.label; }
 
 class DocumentsDirFrom : public ::testing::TestWithParam<DocumentsCase> {};
 
-TEST_P(DocumentsDirFrom, FollowsXdgThenHome)
-{
-    const auto& c = GetParam();
-    EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home), std::filesystem::path{c.expected});
+TEST_P(DocumentsDirFrom, FollowsXdgThenHome) {
+  const auto& c = GetParam();
+  EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home), std::filesystem::path{c.expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, DocumentsDirFrom,
-    ::testing::Values(
-        DocumentsCase{"XdgWins", "/data/xdg", "/home/ana", "/data/xdg/nimbrel"},
-        DocumentsCase{"XdgWithTrailingSlash", "/data/xdg/", "/home/ana", "/data/xdg/nimbrel"},
-        DocumentsCase{"XdgUnset", "", "/home/ana", "/home/ana/.local/share/nimbrel"},
-        DocumentsCase{"XdgRelativeIsIgnored", "data/xdg", "/home/ana", "/home/ana/.local/share/nimbrel"},
-        DocumentsCase{"NothingUsable", "", "", ""},
-        DocumentsCase{"RelativeHomeIsUnusable", "", "ana", ""}),
+    ::testing::Values(DocumentsCase{"XdgWins", "/data/xdg", "/home/ana", "/data/xdg/nimbrel"},
+                      DocumentsCase{"XdgWithTrailingSlash", "/data/xdg/", "/home/ana", "/data/xdg/nimbrel"},
+                      DocumentsCase{"XdgUnset", "", "/home/ana", "/home/ana/.local/share/nimbrel"},
+                      DocumentsCase{"XdgRelativeIsIgnored", "data/xdg", "/home/ana", "/home/ana/.local/share/nimbrel"},
+                      DocumentsCase{"NothingUsable", "", "", ""},
+                      DocumentsCase{"RelativeHomeIsUnusable", "", "ana", ""}),
     [](const auto& c) { return std::string{c.param.label}; });
 
 // Sets or unsets an environment variable for the scope of a test.
 class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        apply(value);
+ public:
+  EnvironmentOverride(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
     }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-    ~EnvironmentOverride() { apply(old_); }
+    apply(value);
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+  ~EnvironmentOverride() { apply(old_); }
 
-private:
-    void apply(const std::optional<std::string>& value)
-    {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
+ private:
+  void apply(const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name_, value->c_str(), 1);
+    } else {
+      unsetenv(name_);
     }
+  }
 
-    const char* name_;
-    std::optional<std::string> old_;
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
-TEST(DefaultDocumentsDir, ReadsTheEnvironment)
-{
-    {
-        const EnvironmentOverride xdg{"XDG_DATA_HOME", "/data/xdg"};
-        const EnvironmentOverride home{"HOME", "/home/ana"};
-        EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/data/xdg/nimbrel"});
-    }
-    {
-        const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
-        const EnvironmentOverride home{"HOME", "/home/ana"};
-        EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/home/ana/.local/share/nimbrel"});
-    }
-}
-
-TEST(DefaultDocumentsDir, FallsBackToTheAccountsHomeWithoutHome)
-{
+TEST(DefaultDocumentsDir, ReadsTheEnvironment) {
+  {
+    const EnvironmentOverride xdg{"XDG_DATA_HOME", "/data/xdg"};
+    const EnvironmentOverride home{"HOME", "/home/ana"};
+    EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/data/xdg/nimbrel"});
+  }
+  {
     const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
-    const EnvironmentOverride home{"HOME", std::nullopt};
-
-    const auto documents = defaultDocumentsDir();
-
-    EXPECT_TRUE(documents.is_absolute());
-    EXPECT_EQ(documents.filename(), "nimbrel");
-    EXPECT_EQ(documents.parent_path().filename(), "share");
+    const EnvironmentOverride home{"HOME", "/home/ana"};
+    EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/home/ana/.local/share/nimbrel"});
+  }
 }
 
-} // namespace
-} // namespace engine
+TEST(DefaultDocumentsDir, FallsBackToTheAccountsHomeWithoutHome) {
+  const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
+  const EnvironmentOverride home{"HOME", std::nullopt};
+
+  const auto documents = defaultDocumentsDir();
+
+  EXPECT_TRUE(documents.is_absolute());
+  EXPECT_EQ(documents.filename(), "nimbrel");
+  EXPECT_EQ(documents.parent_path().filename(), "share");
+}
+
+}  // namespace
+}  // namespace engine

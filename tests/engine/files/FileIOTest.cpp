@@ -1,74 +1,64 @@
-#include "engine/files/FileIO.h"
-
-#include "ScratchDir.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "ScratchDir.h"
+#include "engine/files/FileIO.h"
 
 namespace engine {
 namespace {
 
 const std::filesystem::path dataDir{NIMBREL_TEST_DATA_DIR};
 
-TEST(ReadWholeFile, ReadsEveryByteOfABinaryFile)
-{
-    const auto content = readWholeFile(dataDir / "all_bytes.bin");
+TEST(ReadWholeFile, ReadsEveryByteOfABinaryFile) {
+  const auto content = readWholeFile(dataDir / "all_bytes.bin");
 
-    ASSERT_TRUE(content.has_value());
-    ASSERT_EQ(content->size(), 1024u);
-    for (std::size_t i = 0; i < content->size(); ++i) {
-        ASSERT_EQ(static_cast<unsigned char>((*content)[i]), i % 256) << "at byte " << i;
-    }
+  ASSERT_TRUE(content.has_value());
+  ASSERT_EQ(content->size(), 1024u);
+  for (std::size_t i = 0; i < content->size(); ++i) {
+    ASSERT_EQ(static_cast<unsigned char>((*content)[i]), i % 256) << "at byte " << i;
+  }
 }
 
-TEST(ReadWholeFile, EmptyFileIsEmptyNotMissing)
-{
-    EXPECT_EQ(readWholeFile(dataDir / "empty.txt"), std::string{});
+TEST(ReadWholeFile, EmptyFileIsEmptyNotMissing) { EXPECT_EQ(readWholeFile(dataDir / "empty.txt"), std::string{}); }
+
+TEST(ReadWholeFile, RefusesWhatIsNotAReadableFile) {
+  EXPECT_EQ(readWholeFile(dataDir / "missing.txt"), std::nullopt);
+  EXPECT_EQ(readWholeFile(dataDir), std::nullopt);
+  EXPECT_EQ(readWholeFile(dataDir / "hello.txt" / "below"), std::nullopt);
+  EXPECT_EQ(readWholeFile(""), std::nullopt);
 }
 
-TEST(ReadWholeFile, RefusesWhatIsNotAReadableFile)
-{
-    EXPECT_EQ(readWholeFile(dataDir / "missing.txt"), std::nullopt);
-    EXPECT_EQ(readWholeFile(dataDir), std::nullopt);
-    EXPECT_EQ(readWholeFile(dataDir / "hello.txt" / "below"), std::nullopt);
-    EXPECT_EQ(readWholeFile(""), std::nullopt);
+TEST(FileExists, OnlyForReadableRegularFiles) {
+  EXPECT_TRUE(fileExists(dataDir / "hello.txt"));
+  EXPECT_TRUE(fileExists(dataDir / "empty.txt"));
+  EXPECT_FALSE(fileExists(dataDir / "missing.txt"));
+  EXPECT_FALSE(fileExists(dataDir));
+  EXPECT_FALSE(fileExists(""));
 }
 
-TEST(FileExists, OnlyForReadableRegularFiles)
-{
-    EXPECT_TRUE(fileExists(dataDir / "hello.txt"));
-    EXPECT_TRUE(fileExists(dataDir / "empty.txt"));
-    EXPECT_FALSE(fileExists(dataDir / "missing.txt"));
-    EXPECT_FALSE(fileExists(dataDir));
-    EXPECT_FALSE(fileExists(""));
+TEST(DeleteFile, RemovesAFile) {
+  const testing::ScratchDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "progress.json", "{}"));
+
+  EXPECT_TRUE(deleteFile(scratch / "progress.json"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "progress.json"));
 }
 
-TEST(DeleteFile, RemovesAFile)
-{
-    const testing::ScratchDir scratch;
-    ASSERT_TRUE(writeFileAtomic(scratch / "progress.json", "{}"));
+TEST(DeleteFile, SucceedsWhenThereWasNoFile) {
+  const testing::ScratchDir scratch;
 
-    EXPECT_TRUE(deleteFile(scratch / "progress.json"));
-    EXPECT_FALSE(std::filesystem::exists(scratch / "progress.json"));
+  EXPECT_TRUE(deleteFile(scratch / "never.json"));
+  EXPECT_TRUE(deleteFile(scratch / "no-folder" / "never.json"));
 }
 
-TEST(DeleteFile, SucceedsWhenThereWasNoFile)
-{
-    const testing::ScratchDir scratch;
+TEST(DeleteFile, FailsOnAFolderAndLeavesIt) {
+  const testing::ScratchDir scratch;
+  std::filesystem::create_directory(scratch / "folder");
 
-    EXPECT_TRUE(deleteFile(scratch / "never.json"));
-    EXPECT_TRUE(deleteFile(scratch / "no-folder" / "never.json"));
+  EXPECT_FALSE(deleteFile(scratch / "folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(scratch / "folder"));
 }
 
-TEST(DeleteFile, FailsOnAFolderAndLeavesIt)
-{
-    const testing::ScratchDir scratch;
-    std::filesystem::create_directory(scratch / "folder");
-
-    EXPECT_FALSE(deleteFile(scratch / "folder"));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch / "folder"));
-}
-
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

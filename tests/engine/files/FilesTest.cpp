@@ -1,14 +1,12 @@
-#include "engine/files/Files.h"
-#include "engine/files/PathInside.h"
-
-#include "ScratchDir.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <string_view>
+
+#include "ScratchDir.h"
+#include "engine/files/Files.h"
+#include "engine/files/PathInside.h"
 
 namespace engine {
 namespace {
@@ -16,53 +14,40 @@ namespace {
 using namespace std::string_literals;
 
 struct RefusedName {
-    std::string_view label;
-    std::string name;
+  std::string_view label;
+  std::string name;
 };
 
-void PrintTo(const RefusedName& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const RefusedName& c, std::ostream* out) { *out << c.label; }
 
 class PathInsideRefuses : public ::testing::TestWithParam<RefusedName> {};
 
-TEST_P(PathInsideRefuses, NameThatCouldLeaveTheBase)
-{
-    EXPECT_EQ(pathInside("/base", GetParam().name), std::nullopt);
-}
+TEST_P(PathInsideRefuses, NameThatCouldLeaveTheBase) { EXPECT_EQ(pathInside("/base", GetParam().name), std::nullopt); }
 
 INSTANTIATE_TEST_SUITE_P(Names, PathInsideRefuses,
-                         ::testing::Values(RefusedName{"Empty", ""},
-                                           RefusedName{"Absolute", "/etc/passwd"},
+                         ::testing::Values(RefusedName{"Empty", ""}, RefusedName{"Absolute", "/etc/passwd"},
                                            RefusedName{"DoubleSlashAbsolute", "//etc/passwd"},
-                                           RefusedName{"Parent", ".."},
-                                           RefusedName{"ParentFirst", "../secret.json"},
+                                           RefusedName{"Parent", ".."}, RefusedName{"ParentFirst", "../secret.json"},
                                            RefusedName{"ParentInMiddleEscaping", "a/../../secret.json"},
                                            RefusedName{"ParentInMiddleStayingInside", "a/../b.json"},
                                            RefusedName{"ParentLast", "images/.."},
                                            RefusedName{"ParentAfterTrailingSlash", "images/../"},
-                                           RefusedName{"BaseItself", "."},
-                                           RefusedName{"BaseItselfWithSlash", "./"},
+                                           RefusedName{"BaseItself", "."}, RefusedName{"BaseItselfWithSlash", "./"},
                                            RefusedName{"EmbeddedNul", "good.json\0../../x"s}),
                          [](const auto& c) { return std::string{c.param.label}; });
 
 struct AcceptedName {
-    std::string_view label;
-    std::string_view name;
-    std::string_view expected;
+  std::string_view label;
+  std::string_view name;
+  std::string_view expected;
 };
 
-void PrintTo(const AcceptedName& c, std::ostream* out)
-{
-    *out << '"' << c.name << '"';
-}
+void PrintTo(const AcceptedName& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class PathInsideAccepts : public ::testing::TestWithParam<AcceptedName> {};
 
-TEST_P(PathInsideAccepts, NameInsideTheBase)
-{
-    EXPECT_EQ(pathInside("/base", GetParam().name), std::filesystem::path{GetParam().expected});
+TEST_P(PathInsideAccepts, NameInsideTheBase) {
+  EXPECT_EQ(pathInside("/base", GetParam().name), std::filesystem::path{GetParam().expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PathInsideAccepts,
@@ -75,39 +60,36 @@ INSTANTIATE_TEST_SUITE_P(Names, PathInsideAccepts,
                                            AcceptedName{"Tilde", "~", "/base/~"}),
                          [](const auto& c) { return std::string{c.param.label}; });
 
-TEST(Files, JoinsNamesOntoTheirOwnFolder)
-{
-    const testing::ScratchDir scratch;
-    const Files files{scratch / "resources", scratch / "documents"};
+TEST(Files, JoinsNamesOntoTheirOwnFolder) {
+  const testing::ScratchDir scratch;
+  const Files files{scratch / "resources", scratch / "documents"};
 
-    EXPECT_EQ(files.resourcePath("scales/major.xml"), scratch / "resources" / "scales/major.xml");
-    EXPECT_EQ(files.documentsPath("settings.json"), scratch / "documents" / "settings.json");
-    EXPECT_EQ(files.resourcePath("../documents/settings.json"), std::nullopt);
-    EXPECT_EQ(files.documentsPath("/etc/passwd"), std::nullopt);
+  EXPECT_EQ(files.resourcePath("scales/major.xml"), scratch / "resources" / "scales/major.xml");
+  EXPECT_EQ(files.documentsPath("settings.json"), scratch / "documents" / "settings.json");
+  EXPECT_EQ(files.resourcePath("../documents/settings.json"), std::nullopt);
+  EXPECT_EQ(files.documentsPath("/etc/passwd"), std::nullopt);
 }
 
-TEST(Files, CreatesMissingDocumentsFolderWithParents)
-{
-    const testing::ScratchDir scratch;
-    const auto documents = scratch / "a" / "b" / "nimbrel";
+TEST(Files, CreatesMissingDocumentsFolderWithParents) {
+  const testing::ScratchDir scratch;
+  const auto documents = scratch / "a" / "b" / "nimbrel";
 
-    const Files files{scratch / "resources", documents};
+  const Files files{scratch / "resources", documents};
 
-    EXPECT_TRUE(std::filesystem::is_directory(documents));
-    EXPECT_EQ(files.documentsDir(), documents);
-    EXPECT_FALSE(std::filesystem::exists(scratch / "resources"));
+  EXPECT_TRUE(std::filesystem::is_directory(documents));
+  EXPECT_EQ(files.documentsDir(), documents);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "resources"));
 }
 
-TEST(Files, KeepsAnExistingDocumentsFolderAndItsContent)
-{
-    const testing::ScratchDir scratch;
-    std::filesystem::create_directory(scratch / "documents");
-    std::filesystem::create_directory(scratch / "documents" / "kept");
+TEST(Files, KeepsAnExistingDocumentsFolderAndItsContent) {
+  const testing::ScratchDir scratch;
+  std::filesystem::create_directory(scratch / "documents");
+  std::filesystem::create_directory(scratch / "documents" / "kept");
 
-    const Files files{scratch / "resources", scratch / "documents"};
+  const Files files{scratch / "resources", scratch / "documents"};
 
-    EXPECT_TRUE(std::filesystem::is_directory(scratch / "documents" / "kept"));
+  EXPECT_TRUE(std::filesystem::is_directory(scratch / "documents" / "kept"));
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

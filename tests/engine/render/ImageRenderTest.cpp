@@ -80,9 +80,8 @@ TEST_F(RenderTest, ImageAlphaHalvesItsColourOverBlack) {
 }
 
 TEST_F(RenderTest, TransparentPartsOfAnImageShowWhatLiesBelow) {
-  writeImage("images/ring.png", 40, 40, [](int x, int y) {
-    return x >= 10 && x < 30 && y >= 10 && y < 30 ? Color::transparent() : kRed;
-  });
+  writeImage("images/ring.png", 40, 40,
+             [](int x, int y) { return x >= 10 && x < 30 && y >= 10 && y < 30 ? Color::transparent() : kRed; });
   auto below = factory_.newRect(parent(), 100, 100);
   below->x = below->y = 200;
   below->fill = kBlue;

@@ -69,15 +69,19 @@ inline ::testing::AssertionResult near(Color actual, Color expected, int toleran
   return ::testing::AssertionSuccess();
 }
 
-#define EXPECT_PIXEL(surface, x, y, colour) \
-  EXPECT_TRUE(::engine::rendertest::near(::engine::rendertest::pixelAt(surface, x, y), colour)) << "at " << (x) << ", " << (y)
+#define EXPECT_PIXEL(surface, x, y, colour)                                                     \
+  EXPECT_TRUE(::engine::rendertest::near(::engine::rendertest::pixelAt(surface, x, y), colour)) \
+      << "at " << (x) << ", " << (y)
 
 // The pixel box [left, right) x [top, bottom) shows `inside` near its corners
 // and centre, and black just outside each edge.
 inline void expectBox(const SDL_Surface* s, int left, int top, int right, int bottom, Color inside) {
   const int cx = (left + right) / 2;
   const int cy = (top + bottom) / 2;
-  for (auto [x, y] : {std::pair{left + 2, top + 2}, {right - 3, top + 2}, {left + 2, bottom - 3}, {right - 3, bottom - 3},
+  for (auto [x, y] : {std::pair{left + 2, top + 2},
+                      {right - 3, top + 2},
+                      {left + 2, bottom - 3},
+                      {right - 3, bottom - 3},
                       {cx, cy}}) {
     EXPECT_PIXEL(s, x, y, inside);
   }

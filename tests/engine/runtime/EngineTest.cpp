@@ -54,18 +54,17 @@ TEST_P(HighResolutionRule, PicksTheAt2VariantOnlyWhenDenseEnoughAndPresent) {
   EXPECT_EQ(image->contentSize(), (Size{51, 51})) << "the content size does not follow the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HighResolutionRule,
-    ::testing::Values(ImageCase{1.0, "Desktop", "images/both.png", "images/both@2.png"},
-                      ImageCase{2.0, "Desktop", "images/both.png", "images/both@2.png"},
-                      ImageCase{0.99, "Desktop", "images/both.png", "images/both.png"},
-                      ImageCase{0.8, "Desktop", "images/both.png", "images/both.png"},
-                      ImageCase{0.8, "iPad", "images/both.png", "images/both@2.png"},
-                      ImageCase{0.8, "iPhone4", "images/both.png", "images/both@2.png"},
-                      ImageCase{0.79, "iPad", "images/both.png", "images/both.png"},
-                      ImageCase{0.8, "iPad2", "images/both.png", "images/both.png"},
-                      ImageCase{2.0, "Desktop", "images/plain.png", "images/plain.png"},
-                      ImageCase{2.0, "Desktop", "../outside.png", "../outside.png"}));
+INSTANTIATE_TEST_SUITE_P(Cases, HighResolutionRule,
+                         ::testing::Values(ImageCase{1.0, "Desktop", "images/both.png", "images/both@2.png"},
+                                           ImageCase{2.0, "Desktop", "images/both.png", "images/both@2.png"},
+                                           ImageCase{0.99, "Desktop", "images/both.png", "images/both.png"},
+                                           ImageCase{0.8, "Desktop", "images/both.png", "images/both.png"},
+                                           ImageCase{0.8, "iPad", "images/both.png", "images/both@2.png"},
+                                           ImageCase{0.8, "iPhone4", "images/both.png", "images/both@2.png"},
+                                           ImageCase{0.79, "iPad", "images/both.png", "images/both.png"},
+                                           ImageCase{0.8, "iPad2", "images/both.png", "images/both.png"},
+                                           ImageCase{2.0, "Desktop", "images/plain.png", "images/plain.png"},
+                                           ImageCase{2.0, "Desktop", "../outside.png", "../outside.png"}));
 
 TEST_F(EngineTest, DeviceFactsCanBeSetForTests) {
   auto engine = make(1.0, "Nook Color");

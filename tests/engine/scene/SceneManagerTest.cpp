@@ -14,7 +14,9 @@ namespace {
 // Scenes that log their phases, and can run a hook in any phase.
 class Harness {
  public:
-  Harness() { scheduler.setAfterPassHook([this] { manager.applyPending(); }); }
+  Harness() {
+    scheduler.setAfterPassHook([this] { manager.applyPending(); });
+  }
 
   struct LoggingScene : Scene {
     LoggingScene(Harness& h, std::string n) : harness(h), name(std::move(n)) { ++h.constructed[name]; }

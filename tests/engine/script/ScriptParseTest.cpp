@@ -56,14 +56,13 @@ TEST_P(ScriptParseErrors, NameTheLineThatCannotBeParsed) {
   EXPECT_FALSE(std::get<ScriptError>(parsed).message.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptParseErrors,
-    ::testing::Values(BadLine{"jump 5", 1}, BadLine{"wait\n", 1}, BadLine{"wait 1\nwait soon", 2},
-                      BadLine{"wait -5", 1}, BadLine{"wait 1e300", 1}, BadLine{"wait 10 20", 1},
-                      BadLine{"\n\ntap", 3}, BadLine{"tap-at 1", 1}, BadLine{"tap-at 1 2 3", 1},
-                      BadLine{"drag 1 2 3 4", 1}, BadLine{"event sleep", 1}, BadLine{"event", 1},
-                      BadLine{"wait nan", 1}, BadLine{"wait inf", 1}, BadLine{"quit now", 1},
-                      BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptParseErrors,
+                         ::testing::Values(BadLine{"jump 5", 1}, BadLine{"wait\n", 1}, BadLine{"wait 1\nwait soon", 2},
+                                           BadLine{"wait -5", 1}, BadLine{"wait 1e300", 1}, BadLine{"wait 10 20", 1},
+                                           BadLine{"\n\ntap", 3}, BadLine{"tap-at 1", 1}, BadLine{"tap-at 1 2 3", 1},
+                                           BadLine{"drag 1 2 3 4", 1}, BadLine{"event sleep", 1}, BadLine{"event", 1},
+                                           BadLine{"wait nan", 1}, BadLine{"wait inf", 1}, BadLine{"quit now", 1},
+                                           BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}));
 
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* source : {"", "\n\n", "# nothing\n   # here\n", "\r\n"}) {

@@ -81,20 +81,29 @@ const nlohmann::json* findNamed(const nlohmann::json& objects, const std::string
 TEST_F(EndToEnd, ScriptDrivesTheHeadlessShellThroughDumpAndScreenshot) {
   const fs::path shot1 = dir / "first.png", shot2 = dir / "second.png";
   const fs::path dump1 = dir / "first.json", dump2 = dir / "second.json";
-  const auto r = runScript("wait 100\n"
-                           "expect-scene demo\n"
-                           "expect-text Hello Nimbrel\n"
-                           "dump " + dump1.string() + "\n"
-                           "screenshot " + shot1.string() + "\n"
-                           "tap redBox\n"
-                           "wait 50\n"
-                           "expect-scene second   # being entered\n"
-                           "wait 300\n"
-                           "event suspend\n"
-                           "expect-text event suspend\n"
-                           "dump " + dump2.string() + "\n"
-                           "screenshot " + shot2.string() + "\n"
-                           "quit\n");
+  const auto r = runScript(
+      "wait 100\n"
+      "expect-scene demo\n"
+      "expect-text Hello Nimbrel\n"
+      "dump " +
+      dump1.string() +
+      "\n"
+      "screenshot " +
+      shot1.string() +
+      "\n"
+      "tap redBox\n"
+      "wait 50\n"
+      "expect-scene second   # being entered\n"
+      "wait 300\n"
+      "event suspend\n"
+      "expect-text event suspend\n"
+      "dump " +
+      dump2.string() +
+      "\n"
+      "screenshot " +
+      shot2.string() +
+      "\n"
+      "quit\n");
   ASSERT_EQ(r.status, 0) << r.errors;
 
   const auto first = readJson(dump1);
@@ -169,8 +178,9 @@ TEST_F(EndToEnd, FailedExpectationsExitOneAndSayWhatWasFound) {
 
 TEST_F(EndToEnd, DragMovesATouchAcrossTheScreen) {
   // A drag that starts on the box but ends off it is no tap.
-  const auto r = runScript("drag 300 300 900 700 200\nwait 300\nexpect-scene demo\n"
-                           "drag 300 300 320 310 100\nwait 300\nexpect-scene second\n");
+  const auto r = runScript(
+      "drag 300 300 900 700 200\nwait 300\nexpect-scene demo\n"
+      "drag 300 300 320 310 100\nwait 300\nexpect-scene second\n");
   EXPECT_EQ(r.status, 0) << r.errors;
 }
 

@@ -91,14 +91,12 @@ TEST_P(FontNames, MapToFilesInTheFontsFolder) {
   EXPECT_EQ(fonts_.fileFor(GetParam().name), folder_.path() / GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FontNames,
-                         ::testing::Values(NameCase{"ArialRoundedMTBold", "Comfortaa-Bold.ttf"},
-                                           NameCase{"system", "DejaVuSans.ttf"},
-                                           NameCase{"systemBold", "DejaVuSans-Bold.ttf"},
-                                           NameCase{"Comfortaa-Regular", "Comfortaa-Regular.ttf"},
-                                           NameCase{"Helvetica", "DejaVuSans.ttf"},
-                                           NameCase{"../fonts/Comfortaa-Regular", "DejaVuSans.ttf"},
-                                           NameCase{"", "DejaVuSans.ttf"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, FontNames,
+    ::testing::Values(NameCase{"ArialRoundedMTBold", "Comfortaa-Bold.ttf"}, NameCase{"system", "DejaVuSans.ttf"},
+                      NameCase{"systemBold", "DejaVuSans-Bold.ttf"},
+                      NameCase{"Comfortaa-Regular", "Comfortaa-Regular.ttf"}, NameCase{"Helvetica", "DejaVuSans.ttf"},
+                      NameCase{"../fonts/Comfortaa-Regular", "DejaVuSans.ttf"}, NameCase{"", "DejaVuSans.ttf"}));
 
 TEST_F(FontLibraryTest, UnknownNamesMeasureAsTheSystemFace) {
   EXPECT_EQ(fonts_.measureLine("Helvetica", 24, "Dorian").width, fonts_.measureLine(fonts::System, 24, "Dorian").width);

@@ -22,16 +22,15 @@ TEST_P(Utf8Decode, YieldsCodePointsAndReplacesMalformedBytes) {
   EXPECT_EQ(utf8::countCodePoints(GetParam().text), GetParam().codePoints.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decode,
-    ::testing::Values(DecodeCase{"ascii", "Ab", {'A', 'b'}},
-                      DecodeCase{"twoBytes", "\xC3\xA9", {0xE9}},
-                      DecodeCase{"sharpSign", "C\u266F", {'C', 0x266F}},
-                      DecodeCase{"fourBytes", "\xF0\x9D\x84\x9E", {0x1D11E}},
-                      DecodeCase{"strayContinuation", "\x80z", {0xFFFD, 'z'}},
-                      DecodeCase{"cutShort", "a\xE2\x99", {'a', 0xFFFD, 0xFFFD}},
-                      DecodeCase{"badLead", "\xFFq", {0xFFFD, 'q'}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
+                         ::testing::Values(DecodeCase{"ascii", "Ab", {'A', 'b'}},
+                                           DecodeCase{"twoBytes", "\xC3\xA9", {0xE9}},
+                                           DecodeCase{"sharpSign", "C\u266F", {'C', 0x266F}},
+                                           DecodeCase{"fourBytes", "\xF0\x9D\x84\x9E", {0x1D11E}},
+                                           DecodeCase{"strayContinuation", "\x80z", {0xFFFD, 'z'}},
+                                           DecodeCase{"cutShort", "a\xE2\x99", {'a', 0xFFFD, 0xFFFD}},
+                                           DecodeCase{"badLead", "\xFFq", {0xFFFD, 'q'}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Utf8, AsciiIsRecognised) {
   EXPECT_TRUE(utf8::isAscii("Pentatonic minor"));

@@ -51,7 +51,8 @@ TEST(Scheduler, RepeatingTimerDoesNotDriftOverAMinute) {
 TEST(Scheduler, LimitedRepeatsStopAndCountUp) {
   Scheduler s;
   std::vector<int> counts;
-  auto h = s.every(100, [&](const TimerEvent& e) { counts.push_back(e.count); }, 3);
+  auto h = s.every(
+      100, [&](const TimerEvent& e) { counts.push_back(e.count); }, 3);
   s.advanceBy(1000);
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(h.isPending());
