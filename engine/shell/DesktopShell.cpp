@@ -9,7 +9,6 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/shell/ScriptFile.h"
 #include "engine/shell/Shell.h"
 
 namespace engine {
@@ -149,11 +148,6 @@ class DesktopLoop : public ScriptHost {
 }  // namespace
 
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
-  std::optional<std::vector<ScriptCommand>> script;
-  if (settings.commandLine.script) {
-    script = loadScriptFile(*settings.commandLine.script, errors);
-    if (!script) return 2;
-  }
   SdlVideo video;
   if (!video.ok) {
     errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
@@ -182,10 +176,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     errors << "nimbrel: no audio device; playing silently\n";
     audio = std::make_unique<RecordingAudio>();
   }
-  EngineOptions options;
-  options.resourceDir = settings.resourceDir;
-  options.documentsDir = settings.documentsDir;
-  options.headless = false;
+  EngineOptions options = engineOptionsFor(settings, false);
   options.pixelsPerContentUnit = std::min(outW / kContentWidth, outH / kContentHeight);
   int status = 0;
   {
@@ -193,8 +184,8 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     DesktopLoop loop(engine, window.get(), renderer.get());
     if (starter) starter(engine);
     engine.deliver(AppEvent::Start);
-    if (script) {
-      status = runScript(*script, loop, errors).exitStatus;
+    if (settings.script) {
+      status = runScript(*settings.script, loop, errors).exitStatus;
     } else {
       loop.runUntilQuit();
     }

@@ -3,7 +3,6 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/render/Screenshot.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/shell/ScriptFile.h"
 #include "engine/shell/Shell.h"
 
 namespace engine {
@@ -26,22 +25,14 @@ class HeadlessHost : public ScriptHost {
 }  // namespace
 
 int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
-  std::optional<std::vector<ScriptCommand>> script;
-  if (settings.commandLine.script) {
-    script = loadScriptFile(*settings.commandLine.script, errors);
-    if (!script) return 2;
-  }
-  EngineOptions options;
-  options.resourceDir = settings.resourceDir;
-  options.documentsDir = settings.documentsDir;
-  options.headless = true;
+  EngineOptions options = engineOptionsFor(settings, true);
   Engine engine(std::move(options), std::make_unique<RecordingAudio>());
   if (starter) starter(engine);
   engine.deliver(AppEvent::Start);
   engine.scheduler().advanceBy(0);
-  if (!script) return 0;
+  if (!settings.script) return 0;
   HeadlessHost host(engine);
-  return runScript(*script, host, errors).exitStatus;
+  return runScript(*settings.script, host, errors).exitStatus;
 }
 
 }  // namespace engine

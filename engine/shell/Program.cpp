@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/files/DocumentsDir.h"
+#include "engine/shell/ScriptFile.h"
 #include "engine/shell/Shell.h"
 
 #ifndef NIMBREL_VERSION
@@ -18,6 +19,14 @@ std::filesystem::path defaultResourceDir() {
     SDL_free(path);
   }
   return (base / ".." / "resources").lexically_normal();
+}
+
+EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless) {
+  EngineOptions options;
+  options.resourceDir = settings.resourceDir;
+  options.documentsDir = settings.documentsDir;
+  options.headless = headless;
+  return options;
 }
 
 int runProgram(int argc, char** argv, const AppStarter& starter) {
@@ -37,7 +46,11 @@ int runProgram(int argc, char** argv, const AppStarter& starter) {
     std::cout << program << " " << NIMBREL_VERSION << "\n";
     return 0;
   }
-  ShellSettings settings{cl, defaultResourceDir(), cl.dataDir.value_or(defaultDocumentsDir())};
+  ShellSettings settings{cl, defaultResourceDir(), cl.dataDir.value_or(defaultDocumentsDir()), std::nullopt};
+  if (cl.script) {
+    settings.script = loadScriptFile(*cl.script, std::cerr);
+    if (!settings.script) return 2;
+  }
   return cl.headless ? runHeadless(settings, starter, std::cerr) : runDesktop(settings, starter, std::cerr);
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/runtime/Engine.h"
+#include "engine/script/Script.h"
 #include "engine/shell/CommandLine.h"
 
 namespace engine {
@@ -15,7 +16,12 @@ struct ShellSettings {
   CommandLine commandLine;
   std::filesystem::path resourceDir;
   std::filesystem::path documentsDir;
+  // The parsed script of --script, when one was given.
+  std::optional<std::vector<ScriptCommand>> script;
 };
+
+// The engine options both shells share.
+EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless);
 
 // The shipped asset tree beside the binary: <binary folder>/../resources.
 std::filesystem::path defaultResourceDir();
