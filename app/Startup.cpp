@@ -1,11 +1,103 @@
 #include "app/Startup.h"
 
+#include "app/AppEvents.h"
+#include "app/TableFiles.h"
+
 namespace nimbrel {
 
-void startApp(engine::Engine& engine) {
-  // The app's scenes are not registered yet: the engine shows an empty stage.
+std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options) {
+  auto state = std::make_shared<AppState>(engine);
+  AppState& s = *state;
+  s.console = options.console;
+  auto step = [&options](int n) {
+    if (options.trace) options.trace->push_back(n);
+  };
+  if (options.registerScenes) options.registerScenes(s);
+
+  step(1);
   engine.device().hideStatusBar();
+
+  step(2);
+  AppState* self = state.get();
+  SqliteInterface::Settings catalogue;
+  catalogue.databasePath = [self] { return self->Database; };
+  catalogue.console = options.console;
+  catalogue.today = [&engine] { return engine.device().today(); };
+  catalogue.debugMode = options.DebugMode;
+  s.oSQL = std::make_unique<SqliteInterface>(std::move(catalogue));
+
+  step(3);
   engine.scenes().setPurgeOnSceneChange(true);
+
+  step(4);
+  s.SuspendResumeSetting = ResumeRecord{};
+
+  step(5);
+  s.APPKeys = makeAppKeys(options.appleTeamPrefix, options.nookEan);
+  s.DebugMode = options.DebugMode;
+  s.isFreeEdition = options.isFreeEdition;
+  s.isAmazonStore = options.isAmazonStore;
+  s.isNook = false;
+  s.AppLastScene = "";
+  s.AppAdsID = kInitialAdsId;
+
+  step(6);
+  const std::string& platform = engine.device().platformName();
+  if (s.console) *s.console << platform << "\n";
+  s.isNook = detectNook(platform, engine.device().model());
+
+  step(7);
+  StoreChoice store = chooseStore(platform, s.isNook, s.isAmazonStore, s.isFreeEdition, s.APPKeys, s.AppAdsID);
+  s.RatingOptions = store.ratingOptions;
+  s.AppAdsID = store.adsId;
+
+  step(8);
+  s.SettingsFileName = kSettingsFileName;
+  s.ResumeFileName = kResumeFileName;
+  s.Database = (engine.files().documentsDir() / kDatabaseFileName).string();
+
+  step(9);
+  if (auto theme = engine.files().resourcePath(std::string("themes/") + kThemeName)) s.GUI = theme->string();
+
+  step(10);
+  s.GUIScale = 1.5;
+  s.screenWidth = engine::kContentWidth;
+  s.screenHeight = engine::kContentHeight;
+
+  step(11);
+  const auto stored = loadTable(engine.files(), s.SettingsFileName);
+  if (stored) s.settings = settingsFromJson(*stored);
+
+  step(12);
+  s.oSQL->validateDatabase(s.Database);
+
+  step(13);
+  if (!stored) {
+    s.settings = SettingsRecord{};
+    saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName);
+  }
+
+  step(14);
+  s.InstrumentType = {{"Main", "0"},       {"Bass4", "Bass4"},     {"Bass5", "Bass5"},
+                      {"Guitar", "Guitar"}, {"Ukulele", "Ukulele"}, {"BariUke", "BariUke"}};
+  s.SelectedInstrument = s.InstrumentType["Main"];
+  s.AppIDCode = "";
+
+  step(15);
+  s.imgDir = "images/";
+  s.audioDir = "audio/";
+
+  step(16);
+  s.timerStash = {};
+  s.transitionStash = {};
+  s.gtStash = {};
+
+  step(17);
+  registerAppEventHandler(s);
+
+  step(18);
+  engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromRight(200));
+  return state;
 }
 
 }  // namespace nimbrel

@@ -1,10 +1,38 @@
 #pragma once
-#include "engine/runtime/Engine.h"
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/BuildConfig.h"
 
 namespace nimbrel {
 
-// Builds the app on a fresh engine: the shell calls it once per launch,
-// before it delivers the start event.
-void startApp(engine::Engine& engine);
+// What start-up takes from the build, and what tests may set instead.
+struct StartupOptions {
+  bool isFreeEdition = build::isFreeEdition;
+  bool isAmazonStore = build::isAmazonStore;
+  bool DebugMode = build::DebugMode;
+  std::string appleTeamPrefix = build::appleTeamPrefix;
+  std::string nookEan = build::nookEan;
+  std::ostream* console = &std::cout;
+  // Registers the app's scenes before the sequence runs.
+  std::function<void(AppState&)> registerScenes;
+  // When set, receives the number of each start-up step as it runs.
+  std::vector<int>* trace = nullptr;
+};
+
+inline constexpr const char* kSettingsFileName = "NimbrelAppSettings.json";
+inline constexpr const char* kResumeFileName = "NimbrelAppResums.json";
+inline constexpr const char* kDatabaseFileName = "NimbrelApp.db";
+inline constexpr const char* kThemeName = "theme_2";
+
+// Runs the start-up sequence once on a fresh engine: store identifiers,
+// settings, catalogue, registries, the application-event handler, and the
+// request for the main menu. The returned state lives as long as the app.
+std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options = {});
 
 }  // namespace nimbrel

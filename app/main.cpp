@@ -1,4 +1,11 @@
 #include "app/Startup.h"
 #include "engine/shell/Shell.h"
+#include "screens/Scenes.h"
 
-int main(int argc, char** argv) { return engine::runProgram(argc, argv, nimbrel::startApp); }
+int main(int argc, char** argv) {
+  return engine::runProgram(argc, argv, [](engine::Engine& engine) {
+    nimbrel::StartupOptions options;
+    options.registerScenes = nimbrel::registerAppScenes;
+    engine.keepAlive(nimbrel::startApp(engine, options));
+  });
+}

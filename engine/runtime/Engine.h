@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
@@ -82,7 +83,12 @@ class Engine {
   // Resolves an image name by the "@2" rule for this device.
   std::string resolveImage(const std::string& file) const;
 
+  // Keeps the app's own state alive for as long as the engine, and releases
+  // it only after every scene is gone (scenes may use it until then).
+  void keepAlive(std::shared_ptr<void> owned) { owned_.push_back(std::move(owned)); }
+
  private:
+  std::vector<std::shared_ptr<void>> owned_;  // first member: released last
   EngineOptions options_;
   Scheduler scheduler_;
   Files files_;

@@ -1,0 +1,83 @@
+#pragma once
+// The records and flags that every screen shares. Start-up creates one
+// AppState and hands it to every scene; nothing of it is global, so a test
+// can start a fresh app.
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Registries.h"
+#include "app/ResumeRecord.h"
+#include "app/Settings.h"
+#include "app/StoreChoice.h"
+#include "catalogue/SqliteInterface.h"
+#include "engine/runtime/Engine.h"
+
+namespace nimbrel {
+
+struct AppState {
+  explicit AppState(engine::Engine& e) : engine(e) {}
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  engine::Engine& engine;
+  std::ostream* console = nullptr;
+
+  // Build flags and device facts.
+  bool isFreeEdition = true;
+  bool isAmazonStore = false;
+  bool DebugMode = false;
+  bool isNook = false;
+
+  // Store identifiers and what the rating popup and the advert service get.
+  StoreKeys APPKeys;
+  RatingOptionsRecord RatingOptions;
+  std::string AppAdsID;
+
+  // Files in the documents directory.
+  std::string SettingsFileName;
+  std::string ResumeFileName;
+  std::string Database;  // full path of the catalogue file
+
+  SettingsRecord settings;
+  ResumeRecord SuspendResumeSetting;
+
+  // The selection, set by the lessons window.
+  std::map<std::string, std::string> InstrumentType;
+  std::string SelectedInstrument = "0";
+  std::string AppIDCode;
+  std::string LessonType;
+  std::string AppLastScene;
+
+  // Screen and widget facts.
+  std::string GUI;  // folder of the widget theme in use
+  double GUIScale = 1.5;
+  double screenWidth = 0;
+  double screenHeight = 0;
+  std::string imgDir = "images/";
+  std::string audioDir = "audio/";
+
+  std::unique_ptr<SqliteInterface> oSQL;
+
+  TimerRegistry timerStash;
+  TweenRegistry transitionStash;
+  TweenRegistry gtStash;
+
+  void cancelAllTimers() { nimbrel::cancelAllTimers(timerStash); }
+  void cancelAllTransitions() { nimbrel::cancelAllTransitions(transitionStash); }
+  void cancelAllTweens() { nimbrel::cancelAllTweens(gtStash); }
+  // What leaving a scene runs: tweens, then timers, then transitions.
+  void cancelAllForSceneExit() {
+    cancelAllTweens();
+    cancelAllTimers();
+    cancelAllTransitions();
+  }
+
+  // A console line that only shows in debug builds.
+  void debug(const std::string& line) const {
+    if (DebugMode && console) *console << line << "\n";
+  }
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,20 @@
+#include "app/TableFiles.h"
+
+#include "engine/data/Json.h"
+
+namespace nimbrel {
+
+bool saveTable(const engine::Files& files, const nlohmann::json& record, const std::string& fileName) {
+  auto path = files.documentsPath(fileName);
+  return path && engine::saveJsonFile(*path, record);
+}
+
+std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName) {
+  auto path = files.documentsPath(fileName);
+  if (!path) return std::nullopt;
+  auto value = engine::loadJsonFile(*path);
+  if (!value || !value->is_object()) return std::nullopt;
+  return value;
+}
+
+}  // namespace nimbrel

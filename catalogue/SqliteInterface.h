@@ -1,0 +1,59 @@
+#pragma once
+// The lesson catalogue: a SQLite file with one table, `nimbrellist`, of one
+// row per lesson. Stateless: every operation that touches the file opens its
+// own connection and closes it before it returns. Values from callers are
+// always bound as parameters, never spliced into statements.
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "catalogue/DBConnection.h"
+#include "catalogue/LessonRecord.h"
+#include "catalogue/SeedList.h"
+#include "engine/device/LocalDate.h"
+
+namespace nimbrel {
+
+inline constexpr const char* kCatalogueTable = "nimbrellist";
+// A catalogue holding a row of this instrument is the current one.
+inline constexpr const char* kUpgradeMarker = "BariUke";
+
+// "3/7/2014": month, day and four-digit year without leading zeros.
+std::string catalogueDateText(const engine::LocalDate& date);
+
+class SqliteInterface {
+ public:
+  struct Settings {
+    // The file that getLessonsByInstrument reads (the app's `Database`).
+    std::function<std::string()> databasePath;
+    bool debugMode = false;
+    std::ostream* console = nullptr;  // where debug lines go
+    std::function<engine::LocalDate()> today;
+    std::span<const SeedEntry> seeds;  // the whole seed list unless a test narrows it
+  };
+
+  explicit SqliteInterface(Settings settings);
+
+  // Opens (creating when needed), seeds, or rebuilds an earlier catalogue.
+  bool validateDatabase(const std::string& path) const;
+  LessonQueryResult getLessonsByInstrument(const std::string& instrumentCode) const;
+
+  bool doesDBFileExists(const std::string& path) const;
+  std::optional<DBConnection> openSQLiteDB(const std::string& path) const;
+  void closeSQLiteDB(DBConnection& connection) const;
+  bool deleteDB(const std::string& path) const;
+  bool createDBLayouts(DBConnection& connection) const;
+  bool insertIntoDataBase(const BoundStatement& statement, DBConnection& connection) const;
+  bool validateTablesExists(DBConnection& connection, const std::string& tableName) const;
+  void seedIncludedItems(DBConnection& connection) const;
+  bool validateNewestLessons(DBConnection& connection, const BoundStatement& query) const;
+
+ private:
+  void debug(const std::string& line) const;
+  void marker(const char* operation, const char* phase, const std::string& tail = {}) const;
+  Settings settings_;
+};
+
+}  // namespace nimbrel
