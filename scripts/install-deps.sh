@@ -18,6 +18,8 @@ PACKAGES=(
   librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools ffmpeg espeak-ng
   # fonts shipped in the resource tree
   fonts-dejavu-core fonts-comfortaa
+  # the sqlite3 command-line tool, which tests use to read the catalogue back
+  sqlite3
   # looking at the app without a real display
   xvfb imagemagick xdotool
 )

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "AppFixture.h"
+
+namespace nimbrel {
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Startup : public ::testing::Test, public testsupport::AppFixture {};
+
+TEST_F(Startup, RunsItsEighteenStepsInOrderAndReachesTheMainMenu) {
+  auto engine = makeEngine();
+  std::vector<int> trace;
+  auto opts = options();
+  opts.trace = &trace;
+  auto state = startApp(*engine, opts);
+  std::vector<int> expected(18);
+  for (int i = 0; i < 18; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+  EXPECT_EQ(trace, expected);
+  EXPECT_EQ(engine->scenes().currentName(), "") << "the main menu is requested, not yet shown";
+  engine->scheduler().advanceBy(300);
+  EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
+  EXPECT_EQ(state->AppLastScene, "mainmenu");
+  EXPECT_TRUE(engine->device().isStatusBarHidden());
+  EXPECT_EQ(console.str().substr(0, 6), "Linux\n") << "the platform name goes to the console";
+}
+
+TEST_F(Startup, SetsTheSharedStateToItsInitialValues) {
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_EQ(state->SelectedInstrument, "0");
+  EXPECT_EQ(state->AppIDCode, "");
+  EXPECT_EQ(state->LessonType, "");
+  EXPECT_EQ(state->InstrumentType.at("Main"), "0");
+  EXPECT_EQ(state->InstrumentType.at("Bass5"), "Bass5");
+  EXPECT_EQ(state->InstrumentType.size(), 6u);
+  EXPECT_EQ(state->GUIScale, 1.5);
+  EXPECT_EQ(state->screenWidth, 1024);
+  EXPECT_EQ(state->screenHeight, 768);
+  EXPECT_EQ(state->imgDir, "images/");
+  EXPECT_EQ(state->audioDir, "audio/");
+  EXPECT_EQ(state->SettingsFileName, "NimbrelAppSettings.json");
+  EXPECT_EQ(state->ResumeFileName, "NimbrelAppResums.json");
+  EXPECT_EQ(state->Database, databaseFile().string());
+  EXPECT_EQ(state->SuspendResumeSetting, ResumeRecord{});
+  EXPECT_TRUE(state->timerStash.empty());
+  EXPECT_FALSE(std::filesystem::exists(documents() / "NimbrelAppResums.json")) << "start-up never touches it";
+  EXPECT_TRUE(state->isFreeEdition);
+  EXPECT_FALSE(state->isAmazonStore);
+  EXPECT_FALSE(state->DebugMode);
+  EXPECT_EQ(state->AppAdsID, "Quorrel_NimbrelIOSFree_other");
+  EXPECT_EQ(state->RatingOptions.supportedAndroidStores, std::vector<std::string>{"IOS"});
+}
+
+TEST_F(Startup, FirstLaunchWritesTheDefaultSettingsAndTheCatalogue) {
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  ASSERT_TRUE(std::filesystem::exists(settingsFile())) << "written before the main menu shows";
+  const auto written = nlohmann::json::parse(readFile(settingsFile()));
+  EXPECT_EQ(written, nlohmann::json::parse(R"({"Randomize": false, "LeftHanded": false, "FlipStrings": false,
+      "ShowIntervals": false, "AudioSet": false, "Loop_value": 60, "Theme": "theme_2"})"));
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument("0")->size(), 221u);
+}
+
+TEST_F(Startup, ALaterLaunchUsesTheStoredSettingsAndDoesNotRewriteThem) {
+  std::filesystem::create_directories(documents());
+  const std::string stored = "{\"LeftHanded\":true,\"Loop_value\":15,\"ShowIntervals\":true}";
+  std::ofstream(settingsFile()) << stored;
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_TRUE(state->settings.LeftHanded);
+  EXPECT_TRUE(state->settings.ShowIntervals);
+  EXPECT_EQ(state->settings.Loop_value, 15);
+  EXPECT_EQ(state->settings.Theme, "theme_2") << "a missing key reads as its default";
+  EXPECT_EQ(readFile(settingsFile()), stored) << "missing keys are not filled into the file";
+}
+
+TEST_F(Startup, MistypedSettingsReadAsDefaultsWithoutTouchingTheFile) {
+  std::filesystem::create_directories(documents());
+  const std::string stored = R"({"LeftHanded": "yes", "Loop_value": "fast", "Theme": 3, "AudioSet": true})";
+  std::ofstream(settingsFile()) << stored;
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_FALSE(state->settings.LeftHanded);
+  EXPECT_EQ(state->settings.Loop_value, 60);
+  EXPECT_EQ(state->settings.Theme, "theme_2");
+  EXPECT_TRUE(state->settings.AudioSet);
+  EXPECT_EQ(readFile(settingsFile()), stored);
+}
+
+TEST_F(Startup, ABrokenSettingsFileCountsAsMissing) {
+  std::filesystem::create_directories(documents());
+  std::ofstream(settingsFile()) << "{\"LeftHanded\": tr";
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_EQ(state->settings, SettingsRecord{});
+  EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
+}
+
+struct DeviceCase {
+  const char* platform;
+  const char* model;
+  bool nook;
+  const char* store;
+  const char* adsId;
+};
+
+class StartupOnDevices : public Startup, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(StartupOnDevices, ChoosesTheStoreOfTheDevice) {
+  auto engine = makeEngine(GetParam().platform, GetParam().model);
+  auto state = startApp(*engine, options());
+  EXPECT_EQ(state->isNook, GetParam().nook);
+  EXPECT_EQ(state->RatingOptions.supportedAndroidStores, std::vector<std::string>{GetParam().store});
+  EXPECT_EQ(state->AppAdsID, GetParam().adsId);
+  EXPECT_EQ(state->GUIScale, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupOnDevices,
+                         ::testing::Values(DeviceCase{"Android", "Nook Color", true, "nook", "Quorrel_NimbrelNook_Android"},
+                                           DeviceCase{"Win", "Nook Tablet", true, "IOS", "Quorrel_NimbrelIOSFree_other"},
+                                           DeviceCase{"Android", "Kindle Fire", false, "google",
+                                                      "Quorrel_Quorrel_NimbrelAndroid_Android"},
+                                           DeviceCase{"iPhone OS", "iPad", false, "IOS", "Quorrel_NimbrelIOSFree_other"}));
+
+TEST_F(Startup, ThePremiumAmazonBuildPicksAmazonAndKeepsTheAdvertUnit) {
+  auto engine = makeEngine("Android", "KFTT");
+  auto opts = options();
+  opts.isFreeEdition = false;
+  opts.isAmazonStore = true;
+  auto state = startApp(*engine, opts);
+  EXPECT_EQ(state->RatingOptions.supportedAndroidStores, std::vector<std::string>{"amazon"});
+  EXPECT_EQ(state->RatingOptions.nookAppEAN, "com.harrowmark.nimbrelprem");
+  EXPECT_EQ(state->AppAdsID, "Quorrel_NimbrelIOSFree_other");
+}
+
+TEST_F(Startup, UnusableDocumentsStillReachTheMainMenu) {
+  // Folders where the catalogue and the settings file should be: neither can be written.
+  std::filesystem::create_directories(databaseFile());
+  std::filesystem::create_directories(settingsFile());
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  engine->scheduler().advanceBy(300);
+  EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
+  EXPECT_EQ(state->settings, SettingsRecord{});
+  EXPECT_FALSE(state->oSQL->getLessonsByInstrument("Guitar").has_value());
+}
+
+TEST_F(Startup, ADamagedCatalogueIsRebuiltOnTheWayToTheMainMenu) {
+  std::filesystem::create_directories(documents());
+  std::ofstream(databaseFile()) << "not a database";
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  engine->scheduler().advanceBy(300);
+  EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument("Guitar")->size(), 85u);
+}
+
+TEST_F(Startup, TheStartEventLeavesTheMainMenuOnScreen) {
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  engine->deliver(engine::AppEvent::Start);
+  engine->scheduler().advanceBy(300);
+  EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
+  EXPECT_EQ(engine->scenes().previousName(), "");
+  EXPECT_EQ(engine->stage().scenes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/TableFiles.h"
+#include "support/TempDir.h"
+
+namespace nimbrel {
+namespace {
+
+class TableFiles : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  engine::Files files{dir / "res", dir / "docs"};
+  void write(const std::string& name, const std::string& content) { std::ofstream(dir / "docs" / name) << content; }
+};
+
+TEST_F(TableFiles, SaveThenLoadGivesTheRecordBack) {
+  const auto record = nlohmann::json::parse(R"({"LastScene": "mainmenu", "AppIDCode": "x"})");
+  EXPECT_TRUE(saveTable(files, record, "NimbrelAppResums.json"));
+  EXPECT_EQ(loadTable(files, "NimbrelAppResums.json"), record);
+}
+
+TEST_F(TableFiles, AMissingFileGivesNothingAndCreatesNothing) {
+  EXPECT_FALSE(loadTable(files, "NimbrelAppSettings.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "docs" / "NimbrelAppSettings.json"));
+}
+
+TEST_F(TableFiles, BrokenOrNonObjectFilesGiveNothing) {
+  for (const char* content : {"", "{", "{\"a\": tru}", "[1, 2]", "42", "\"text\"", "null", "{} trailing"}) {
+    write("f.json", content);
+    EXPECT_FALSE(loadTable(files, "f.json")) << content;
+  }
+}
+
+TEST_F(TableFiles, AFailedSaveReportsFalseAndKeepsTheOldFile) {
+  write("s.json", R"({"Loop_value": 5})");
+  // A folder where the temporary file would go next to it cannot be replaced by a file.
+  std::filesystem::create_directories(dir / "docs" / "blocked.json");
+  EXPECT_FALSE(saveTable(files, nlohmann::json::object(), "blocked.json"));
+  EXPECT_FALSE(saveTable(files, nlohmann::json::object(), "../escape.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "escape.json"));
+  EXPECT_EQ(loadTable(files, "s.json"), nlohmann::json::parse(R"({"Loop_value": 5})"));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "catalogue/SqliteInterface.h"
+#include "support/TempDir.h"
+
+namespace nimbrel {
+namespace {
+
+class Catalogue : public ::testing::Test {
+ protected:
+  SqliteInterface make(bool debug = false, std::span<const SeedEntry> seeds = {}) {
+    SqliteInterface::Settings s;
+    s.databasePath = [this] { return database; };
+    s.debugMode = debug;
+    s.console = &console;
+    s.today = [this] { return today; };
+    s.seeds = seeds;
+    return SqliteInterface(s);
+  }
+  // Runs SQL straight on the file, outside the module.
+  void exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+  std::map<std::string, int> datesInFile() {
+    std::map<std::string, int> dates;
+    const auto rows = make().getLessonsByInstrument("0");
+    if (rows) {
+      for (const auto& r : *rows) ++dates[r.AddedDate];
+    }
+    return dates;
+  }
+
+  testsupport::TempDir dir;
+  std::string database = (dir / "NimbrelApp.db").string();
+  engine::LocalDate today{2013, 12, 5};
+  std::ostringstream console;
+};
+
+TEST_F(Catalogue, FirstStartCreatesTheFileAndSeedsEveryLessonWithTodaysDate) {
+  EXPECT_TRUE(make().validateDatabase(database));
+  EXPECT_TRUE(std::filesystem::exists(database));
+  const auto all = make().getLessonsByInstrument("0");
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 221u);
+  EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"12/5/2013", 221}}));
+  for (const auto& r : *all) EXPECT_EQ(r.LessonType, "System");
+}
+
+TEST_F(Catalogue, DateTextHasNoLeadingZeros) {
+  EXPECT_EQ(catalogueDateText({2013, 12, 5}), "12/5/2013");
+  EXPECT_EQ(catalogueDateText({2014, 1, 1}), "1/1/2014");
+  EXPECT_EQ(catalogueDateText({2014, 3, 7}), "3/7/2014");
+}
+
+struct CountCase {
+  const char* code;
+  std::size_t rows;
+};
+
+class CatalogueCounts : public Catalogue, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CatalogueCounts, EachInstrumentHasItsLessons) {
+  make().validateDatabase(database);
+  const auto rows = make().getLessonsByInstrument(GetParam().code);
+  ASSERT_TRUE(rows) << "an empty result is a list, not a failure";
+  EXPECT_EQ(rows->size(), GetParam().rows);
+  if (std::string(GetParam().code) != "0") {
+    for (const auto& r : *rows) EXPECT_EQ(r.InstrumentType, GetParam().code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueCounts,
+                         ::testing::Values(CountCase{"0", 221}, CountCase{"Guitar", 85}, CountCase{"Bass4", 67},
+                                           CountCase{"Ukulele", 51}, CountCase{"BariUke", 18}, CountCase{"Bass5", 0},
+                                           CountCase{"Guitar' OR '1'='1", 0}, CountCase{"guitar", 0},
+                                           CountCase{"", 0}));
+
+TEST_F(Catalogue, RowsComeInDescendingByteOrderOfDescription) {
+  make().validateDatabase(database);
+  const auto guitar = *make().getLessonsByInstrument("Guitar");
+  EXPECT_EQ(guitar.front().Description, "G b Minor Pentatonic");
+  EXPECT_EQ(guitar.back().Description, "A # Blues");
+  for (std::size_t i = 1; i < guitar.size(); ++i) EXPECT_GT(guitar[i - 1].Description, guitar[i].Description);
+  const auto bari = *make().getLessonsByInstrument("BariUke");
+  EXPECT_EQ(bari.back().Description, "Baritone Ukulele A Major Scale");
+  EXPECT_EQ(bari[bari.size() - 2].Description, "Baritone Ukulele A# Major Scale");
+  EXPECT_EQ(bari[bari.size() - 3].Description, "Baritone Ukulele Ab Major Scale");
+}
+
+TEST_F(Catalogue, ACurrentCatalogueIsNotWrittenAgain) {
+  make().validateDatabase(database);
+  today = {2014, 1, 1};
+  EXPECT_TRUE(make().validateDatabase(database));
+  EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"12/5/2013", 221}}));
+}
+
+TEST_F(Catalogue, AnEarlierCatalogueWithoutTheMarkerIsReplacedByExactlyTheSeedList) {
+  make().validateDatabase(database);
+  exec("DELETE FROM nimbrellist WHERE InstrumentType <> 'Guitar';"
+       "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000000', 'Guitar', 'System', 'Old Lesson', "
+       "'1/1/2012');");
+  today = {2014, 1, 1};
+  EXPECT_TRUE(make().validateDatabase(database));
+  const auto all = *make().getLessonsByInstrument("0");
+  EXPECT_EQ(all.size(), 221u);
+  for (const auto& r : all) EXPECT_NE(r.Description, "Old Lesson");
+  EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"1/1/2014", 221}}));
+}
+
+TEST_F(Catalogue, ALoneMarkerRowIsKeptAsItIs) {
+  exec("CREATE TABLE nimbrellist (Appid VARCHAR PRIMARY KEY NOT NULL, InstrumentType VARCHAR NOT NULL, "
+       "LessonType VARCHAR NOT NULL, Description VARCHAR NOT NULL, AddedDate DATETIME NOT NULL);"
+       "INSERT INTO nimbrellist VALUES ('d3b41ab2-ff9f-482e-aa71-9174a6e4517f', 'BariUke', 'System', "
+       "'Baritone Ukulele C Major Scale', '2/2/2012');");
+  EXPECT_TRUE(make().validateDatabase(database));
+  EXPECT_EQ(make().getLessonsByInstrument("0")->size(), 1u);
+  EXPECT_EQ(make().getLessonsByInstrument("BariUke")->size(), 1u);
+  EXPECT_TRUE(make().getLessonsByInstrument("Guitar")->empty());
+  EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"2/2/2012", 1}}));
+}
+
+struct BrokenFile {
+  const char* what;
+  std::string content;
+};
+
+class CatalogueFromBrokenFile : public Catalogue, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(CatalogueFromBrokenFile, IsRebuiltFromTheSeedList) {
+  std::ofstream(database, std::ios::binary) << GetParam().content;
+  EXPECT_TRUE(make().validateDatabase(database)) << GetParam().what;
+  const auto all = make().getLessonsByInstrument("0");
+  ASSERT_TRUE(all) << GetParam().what;
+  EXPECT_EQ(all->size(), 221u) << GetParam().what;
+  // A later start finds it current.
+  today = {2020, 2, 2};
+  make().validateDatabase(database);
+  EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"12/5/2013", 221}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueFromBrokenFile,
+                         ::testing::Values(BrokenFile{"zero bytes", ""},
+                                           BrokenFile{"not a database", "this is no SQLite file at all\n"},
+                                           BrokenFile{"a database header and garbage",
+                                                      std::string("SQLite format 3\0", 16) + std::string(600, 'x')}));
+
+TEST_F(Catalogue, AFileWithoutTheTableGetsItAndIsSeeded) {
+  exec("CREATE TABLE other (x);");
+  EXPECT_TRUE(make().validateDatabase(database));
+  EXPECT_EQ(make().getLessonsByInstrument("0")->size(), 221u);
+}
+
+TEST_F(Catalogue, ARefusedSeedRowIsSkippedAndTheOthersGoIn) {
+  const std::array<SeedEntry, 4> seeds{{
+      {"11111111-1111-4111-8111-111111111111", "Guitar", "System", "C Major", "C", "Major"},
+      {"11111111-1111-4111-8111-111111111111", "Guitar", "System", "D Major", "D", "Major"},
+      {"22222222-2222-4222-8222-222222222222", "BariUke", "System", "Baritone Ukulele C Major Scale", "C",
+       "Major Scale"},
+      {"33333333-3333-4333-8333-333333333333", "Bass4", "System", "C Major", "C", "Major"},
+  }};
+  EXPECT_TRUE(make(false, seeds).validateDatabase(database));
+  const auto all = *make().getLessonsByInstrument("0");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(make().getLessonsByInstrument("Guitar")->front().Description, "C Major");
+}
+
+TEST_F(Catalogue, AnUnopenableFileIsAFailureNotAnEmptyList) {
+  database = (dir / "missing-folder" / "NimbrelApp.db").string();
+  EXPECT_FALSE(make().validateDatabase(database));
+  EXPECT_FALSE(make().getLessonsByInstrument("Guitar").has_value());
+  EXPECT_FALSE(std::filesystem::exists(database));
+}
+
+TEST_F(Catalogue, DebugLinesFollowTheOperations) {
+  make(true).validateDatabase(database);
+  make(true).getLessonsByInstrument("Guitar");
+  const std::string log = console.str();
+  for (const char* line :
+       {" doesDBFileExists ->> the file path ->> ", "doesDBFileExists ->> false\n", "openSQLiteDB ------ START ",
+        "DBOpen Success ->> YES <<-\n", "createDBLayouts ------ END ----------true\n", "DBError Code = 0\n",
+        "insertIntoDataBase ------ END ----------0\n", "seedIncludedItems ------ START ",
+        "validateNewestLessons ------ END ----------true\n", "DB Error Code = ", "validateDatabase ------ END ",
+        "sSQL = ", "iRowCount = 85\n", "getLessonsByInstrument ------ END "}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(log.find("Could not validate"), std::string::npos);
+
+  std::ostringstream quiet;
+  console.swap(quiet);
+  make(false).getLessonsByInstrument("0");
+  EXPECT_TRUE(console.str().empty()) << "nothing is printed outside debug mode";
+}
+
+TEST_F(Catalogue, DebugLineForAFailedValidation) {
+  database = (dir / "missing-folder" / "x.db").string();
+  make(true).validateDatabase(database);
+  EXPECT_NE(console.str().find("validateDatabase --- Could not validate Database check for more errors\n"),
+            std::string::npos);
+  EXPECT_NE(console.str().find("DBopen Failed ->> \n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nimbrel
