@@ -52,6 +52,21 @@ void Engine::deliver(AppEvent event) {
   scheduler_.settle();
 }
 
+std::set<std::string> Engine::scriptCommandNames() const {
+  std::set<std::string> names;
+  for (const auto& [name, handler] : scriptCommands_) names.insert(name);
+  return names;
+}
+
+Engine::ScriptCommandResult Engine::runScriptCommand(const std::string& keyword, const std::string& argument) {
+  auto it = scriptCommands_.find(keyword);
+  if (it == scriptCommands_.end()) return {1, "no such command"};
+  auto handler = it->second;
+  auto result = handler(argument);
+  scheduler_.settle();
+  return result;
+}
+
 void Engine::touchBegan(Point p, int id) {
   touch_.began(p, scheduler_.now(), id);
   scheduler_.settle();

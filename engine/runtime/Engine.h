@@ -4,6 +4,8 @@
 // tests can make as many fresh engines as they like.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +85,19 @@ class Engine {
   // Resolves an image name by the "@2" rule for this device.
   std::string resolveImage(const std::string& file) const;
 
+  // Script commands the app adds to the script format (the rest of the line
+  // is their argument). Status 0 goes on; 1 fails the script; 2 is a bad argument.
+  struct ScriptCommandResult {
+    int status = 0;
+    std::string message;
+  };
+  using ScriptCommandHandler = std::function<ScriptCommandResult(const std::string& argument)>;
+  void registerScriptCommand(const std::string& keyword, ScriptCommandHandler handler) {
+    scriptCommands_[keyword] = std::move(handler);
+  }
+  std::set<std::string> scriptCommandNames() const;
+  ScriptCommandResult runScriptCommand(const std::string& keyword, const std::string& argument);
+
   // Keeps the app's own state alive for as long as the engine, and releases
   // it only after every scene is gone (scenes may use it until then).
   void keepAlive(std::shared_ptr<void> owned) { owned_.push_back(std::move(owned)); }
@@ -102,6 +117,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   WidgetHost* widgetHost_ = nullptr;
   std::function<void(AppEvent)> appEventHandler_;
+  std::map<std::string, ScriptCommandHandler> scriptCommands_;
   bool quit_ = false;
 };
 

@@ -57,7 +57,7 @@ constexpr Grammar kGrammar[] = {
 
 }  // namespace
 
-ParsedScript parseScript(std::string_view source) {
+ParsedScript parseScript(std::string_view source, const std::set<std::string>& appCommands) {
   std::vector<ScriptCommand> commands;
   int lineNumber = 0;
   std::size_t pos = 0;
@@ -81,9 +81,18 @@ ParsedScript parseScript(std::string_view source) {
     for (const auto& g : kGrammar) {
       if (g.name == keyword) grammar = &g;
     }
-    if (!grammar) return ScriptError{lineNumber, "unknown command '" + std::string(keyword) + "'"};
+    if (!grammar) {
+      if (appCommands.count(std::string(keyword)) == 0) {
+        return ScriptError{lineNumber, "unknown command '" + std::string(keyword) + "'"};
+      }
+      if (rest.empty()) return ScriptError{lineNumber, std::string(keyword) + " needs an argument"};
+      ScriptCommand command{ScriptOp::AppCommand, lineNumber, std::string(rest), {}, AppEvent::Start, std::string(keyword)};
+      commands.push_back(std::move(command));
+      if (end == source.size()) break;
+      continue;
+    }
 
-    ScriptCommand command{grammar->op, lineNumber, {}, {}, AppEvent::Start};
+    ScriptCommand command{grammar->op, lineNumber, {}, {}, AppEvent::Start, {}};
     if (grammar->takesText) {
       if (rest.empty()) return ScriptError{lineNumber, std::string(keyword) + " needs an argument"};
       command.text = std::string(rest);

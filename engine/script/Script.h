@@ -5,6 +5,7 @@
 //   event start|suspend|resume|exit | screenshot FILE | dump FILE
 //   expect-scene NAME | expect-text TEXT | quit
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit };
+enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit, AppCommand };
 
 struct ScriptCommand {
   ScriptOp op;
@@ -22,6 +23,7 @@ struct ScriptCommand {
   std::string text;             // NAME, TEXT or FILE
   std::vector<double> numbers;  // MS; X Y; X1 Y1 X2 Y2 MS
   AppEvent event = AppEvent::Start;
+  std::string keyword;  // an app command's name
 };
 
 struct ScriptError {
@@ -31,6 +33,8 @@ struct ScriptError {
 
 using ParsedScript = std::variant<std::vector<ScriptCommand>, ScriptError>;
 
-ParsedScript parseScript(std::string_view source);
+// `appCommands` are further keywords the app has registered with the engine;
+// each takes the rest of its line as one argument.
+ParsedScript parseScript(std::string_view source, const std::set<std::string>& appCommands = {});
 
 }  // namespace engine

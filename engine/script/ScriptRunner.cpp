@@ -94,6 +94,14 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
         if (!found) return fail(c, "expect-text " + c.text + ": found " + visibleTextList(engine));
         break;
       }
+      case ScriptOp::AppCommand: {
+        const auto result = engine.runScriptCommand(c.keyword, c.text);
+        if (result.status != 0) {
+          errors << "line " << c.line << ": " << c.keyword << " " << c.text << ": " << result.message << "\n";
+          return {result.status, false};
+        }
+        break;
+      }
       case ScriptOp::Quit:
         engine.deliver(AppEvent::Exit);
         engine.requestQuit();

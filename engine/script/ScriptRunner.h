@@ -20,7 +20,7 @@ class ScriptHost {
 };
 
 struct ScriptResult {
-  int exitStatus = 0;  // 0 ran to its end (or quit); 1 a command failed
+  int exitStatus = 0;  // 0 ran to its end (or quit); 1 a command failed; 2 a bad argument
   bool quit = false;
 };
 

@@ -183,9 +183,14 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     Engine engine(std::move(options), std::move(audio));
     DesktopLoop loop(engine, window.get(), renderer.get());
     if (starter) starter(engine);
-    engine.deliver(AppEvent::Start);
+    std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {
-      status = runScript(*settings.script, loop, errors).exitStatus;
+      script = parseScriptSource(*settings.script, engine.scriptCommandNames(), errors);
+      if (!script) return 2;
+    }
+    engine.deliver(AppEvent::Start);
+    if (script) {
+      status = runScript(*script, loop, errors).exitStatus;
     } else {
       loop.runUntilQuit();
     }

@@ -28,11 +28,16 @@ int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::o
   EngineOptions options = engineOptionsFor(settings, true);
   Engine engine(std::move(options), std::make_unique<RecordingAudio>());
   if (starter) starter(engine);
+  std::optional<std::vector<ScriptCommand>> script;
+  if (settings.script) {
+    script = parseScriptSource(*settings.script, engine.scriptCommandNames(), errors);
+    if (!script) return 2;
+  }
   engine.deliver(AppEvent::Start);
   engine.scheduler().advanceBy(0);
-  if (!settings.script) return 0;
+  if (!script) return 0;
   HeadlessHost host(engine);
-  return runScript(*settings.script, host, errors).exitStatus;
+  return runScript(*script, host, errors).exitStatus;
 }
 
 }  // namespace engine

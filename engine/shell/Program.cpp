@@ -48,7 +48,7 @@ int runProgram(int argc, char** argv, const AppStarter& starter) {
   }
   ShellSettings settings{cl, defaultResourceDir(), cl.dataDir.value_or(defaultDocumentsDir()), std::nullopt};
   if (cl.script) {
-    settings.script = loadScriptFile(*cl.script, std::cerr);
+    settings.script = readScriptFile(*cl.script, std::cerr);
     if (!settings.script) return 2;
   }
   return cl.headless ? runHeadless(settings, starter, std::cerr) : runDesktop(settings, starter, std::cerr);

@@ -4,15 +4,21 @@
 
 namespace engine {
 
-std::optional<std::vector<ScriptCommand>> loadScriptFile(const std::filesystem::path& file, std::ostream& errors) {
-  auto source = readWholeFile(file);
-  if (!source) {
+std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, std::ostream& errors) {
+  auto text = readWholeFile(file);
+  if (!text) {
     errors << "nimbrel: cannot read script " << file.string() << "\n";
     return std::nullopt;
   }
-  auto parsed = parseScript(*source);
+  return ScriptSource{file, std::move(*text)};
+}
+
+std::optional<std::vector<ScriptCommand>> parseScriptSource(const ScriptSource& source,
+                                                            const std::set<std::string>& appCommands,
+                                                            std::ostream& errors) {
+  auto parsed = parseScript(source.text, appCommands);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    errors << "nimbrel: " << file.string() << " line " << error->line << ": " << error->message << "\n";
+    errors << "nimbrel: " << source.file.string() << " line " << error->line << ": " << error->message << "\n";
     return std::nullopt;
   }
   return std::get<std::vector<ScriptCommand>>(std::move(parsed));

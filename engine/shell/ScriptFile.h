@@ -2,13 +2,26 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/script/Script.h"
 
 namespace engine {
 
-// Reads and parses a script file; on failure writes one line and gives nothing.
-std::optional<std::vector<ScriptCommand>> loadScriptFile(const std::filesystem::path& file, std::ostream& errors);
+struct ScriptSource {
+  std::filesystem::path file;
+  std::string text;
+};
+
+// Reads a script file; on failure writes one line and gives nothing.
+std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, std::ostream& errors);
+
+// Parses it with the app's own commands; on failure writes one line naming
+// the line number and gives nothing.
+std::optional<std::vector<ScriptCommand>> parseScriptSource(const ScriptSource& source,
+                                                            const std::set<std::string>& appCommands,
+                                                            std::ostream& errors);
 
 }  // namespace engine

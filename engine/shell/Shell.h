@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/script/Script.h"
+#include "engine/shell/ScriptFile.h"
 #include "engine/shell/CommandLine.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ struct ShellSettings {
   CommandLine commandLine;
   std::filesystem::path resourceDir;
   std::filesystem::path documentsDir;
-  // The parsed script of --script, when one was given.
-  std::optional<std::vector<ScriptCommand>> script;
+  // The script of --script, when one was given; parsed once the app has
+  // registered its own commands.
+  std::optional<ScriptSource> script;
 };
 
 // The engine options both shells share.

@@ -74,3 +74,21 @@ TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ScriptParse, AppCommandsTakeTheRestOfTheLineOnceRegistered) {
+  const auto parsed = parseScript("open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 5\n", {"open-lesson"});
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
+  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].op, ScriptOp::AppCommand);
+  EXPECT_EQ(c[0].keyword, "open-lesson");
+  EXPECT_EQ(c[0].text, "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7");
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("open-lesson x\n")));
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("open-lesson\n", {"open-lesson"})));
+}
+
+}  // namespace
+}  // namespace engine
