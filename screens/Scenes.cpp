@@ -1,12 +1,36 @@
 #include "screens/Scenes.h"
 
 #include "screens/MainMenuScene.h"
+#include "session/JamSessionScene.h"
 
 namespace nimbrel {
 
+namespace {
+
+// `open-lesson ID`: selects a catalogue lesson as the lessons window does and
+// goes straight to the practice screen, without an advert.
+engine::Engine::ScriptCommandResult openLesson(AppState& state, const std::string& id) {
+  const auto lessons = state.oSQL ? state.oSQL->getLessonsByInstrument("0") : std::nullopt;
+  if (!lessons) return {1, "the catalogue cannot be read"};
+  for (const auto& lesson : *lessons) {
+    if (lesson.Appid != id) continue;
+    state.AppIDCode = lesson.Appid;
+    state.LessonType = lesson.LessonType;
+    state.SelectedInstrument = lesson.InstrumentType;
+    state.engine.scenes().gotoScene("jamsession", engine::Transition::none());
+    return {};
+  }
+  return {2, "no lesson has this identifier"};
+}
+
+}  // namespace
+
 void registerAppScenes(AppState& state) {
   AppState* s = &state;
-  state.engine.scenes().registerScene("mainmenu", [s] { return std::make_unique<MainMenuScene>(*s); });
+  auto& scenes = state.engine.scenes();
+  scenes.registerScene("mainmenu", [s] { return std::make_unique<MainMenuScene>(*s); });
+  scenes.registerScene("jamsession", [s] { return std::make_unique<JamSessionScene>(*s); });
+  state.engine.registerScriptCommand("open-lesson", [s](const std::string& id) { return openLesson(*s, id); });
 }
 
 }  // namespace nimbrel

@@ -1,0 +1,230 @@
+#include "session/JamSessionScene.h"
+
+#include "app/DeferredAction.h"
+
+namespace nimbrel {
+
+namespace {
+constexpr double kLoopTickMs = 1020;
+constexpr double kLessonTitleLeft = 100;
+constexpr double kTitleTop = 5;
+
+// The bottom bar of a Kindle Fire sits higher, above its own soft keys.
+double deviceOffset(const engine::Device& device) {
+  return device.platformName() == "Android" && device.model() == "Kindle Fire" ? 22 : 0;
+}
+}  // namespace
+
+JamSessionScene::JamSessionScene(AppState& app) : app_(app), fretboard_(app) {
+  fretboard_.setTitleText = [this](const std::string& text, double left) { setTitleText(text, left); };
+}
+
+JamSessionScene::~JamSessionScene() = default;
+
+void JamSessionScene::create(engine::Group& view) {
+  view_ = &view;
+  // 1. The empty note sheet is made with the fretboard object.
+  // 2. Every visit starts afresh: the scene it came from goes entirely.
+  const std::string previous = app_.engine.scenes().previousName();
+  if (!previous.empty()) app_.engine.scenes().removeScene(previous);
+  // 3.
+  app_.AppLastScene = "jamsession";
+  // 4.
+  auto background = app_.engine.display().newRect(&view, app_.screenWidth, app_.screenHeight);
+  background->setName("background");
+  background->anchorX = background->anchorY = 0;
+  background->fill = engine::Color::white();
+  background->stroke = engine::Color::white();
+  background->strokeWidth = 3;
+  buildTopBar(view);
+  buildFretboard(view);
+  buildNavigationBar(view);
+  // 5.
+  fretboard_.createRootTarget();
+  // 6.
+  loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
+  // 7.
+  drawPosition(session_.currentPosition);
+  // 8.
+  applyAudioSetting();
+  // 9.
+  rotation_ = engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) {
+    fretboard_.startRotation();
+  });
+}
+
+void JamSessionScene::exit(engine::Group& view) {
+  (void)view;
+  rotation_.reset();
+}
+
+void JamSessionScene::destroy(engine::Group& view) {
+  (void)view;
+  loopOn_ = false;
+  myLoopTimer.cancel();
+  spinLoop_.reset();
+  rotation_.reset();
+  app_.debug("jamsession destroyed");
+  app_.cancelAllForSceneExit();
+  fretboard_.clearNotes();
+  if (backingTrack_) {
+    app_.engine.audio().release(*backingTrack_);
+    backingTrack_.reset();
+  }
+  fretboard_.release();
+  view_ = nullptr;
+}
+
+void JamSessionScene::setTitleText(const std::string& text, double left) {
+  if (!sessionTitle) return;
+  sessionTitle->setText(text);
+  sessionTitle->x = left;
+}
+
+void JamSessionScene::drawPosition(int position) {
+  if (view_) fretboard_.drawPosition(session_.sessionPositions, position, *view_);
+}
+
+std::shared_ptr<engine::ImageButton> JamSessionScene::button(engine::Group& view, const char* name,
+                                                             const std::string& file, double w, double h, double x,
+                                                             double y, std::function<void()> onRelease) {
+  const std::string path = app_.imgDir + file;
+  auto b = engine::newImageButton(app_.engine.display(), &view, path, path, w, h, std::move(onRelease));
+  b->setName(name);
+  b->x = x;
+  b->y = y;
+  return b;
+}
+
+void JamSessionScene::buildTopBar(engine::Group& view) {
+  const auto& d = app_.engine.display();
+  topBar = d.newImage(&view, app_.imgDir + "tabbar.png", 1026, 51);
+  topBar->setName("topBar");
+  topBar->x = 513;
+  topBar->y = 25;
+
+  sessionTitle = d.newText(&view, "Session Title", engine::fonts::RoundedBold, 32);
+  sessionTitle->setName("sessionTitle");
+  sessionTitle->color = engine::Color::white();
+  sessionTitle->anchorX = sessionTitle->anchorY = 0;
+  sessionTitle->x = kLessonTitleLeft;
+  sessionTitle->y = kTitleTop;
+
+  countDownText = d.newText(&view, "", engine::fonts::RoundedBold, 32);
+  countDownText->setName("countDownText");
+  countDownText->color = engine::Color::white();
+  countDownText->anchorX = countDownText->anchorY = 0;
+  countDownText->x = 850;
+  countDownText->y = kTitleTop;
+
+  butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] {
+    deferAction(app_, "newTimer_home", [this] {
+      if (backingTrack_) app_.engine.audio().stop(1);
+      app_.engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromLeft(200));
+    });
+  });
+}
+
+void JamSessionScene::buildFretboard(engine::Group& view) {
+  fretboard_.build(view);
+  spinLoop_ = engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) {
+    spinLoopButton();
+  });
+}
+
+void JamSessionScene::buildNavigationBar(engine::Group& view) {
+  const double k = deviceOffset(app_.engine.device());
+  navigationBar = app_.engine.display().newImage(&view, app_.imgDir + "tabbar.png", 1026, 51);
+  navigationBar->setName("navigationBar");
+  navigationBar->x = 511;
+  navigationBar->y = 742 - k;
+
+  butPrev = button(view, "butPrev", "butprev.png", 48, 47, 95, 743 - k, [this] {
+    deferAction(app_, "newTimer_PrevTouch", [this] {
+      resetCountdown();
+      step(previousPosition(session_.currentPosition, session_.positionCount));
+    });
+  });
+  butNext = button(view, "butNext", "butnext.png", 48, 47, 220, 743 - k, [this] {
+    deferAction(app_, "newTimer_next", [this] {
+      resetCountdown();
+      step(nextPosition(session_.currentPosition, session_.positionCount));
+    });
+  });
+  butLoop = button(view, "butLoop", "butloop.png", 45, 48, 350, 742 - k, [this] {
+    loopOn_ = !loopOn_;
+    if (view_) setLoop(loopOn_, *view_);
+  });
+  butRestart = button(view, "butRestart", "butrestart.png", 44, 42, 509, 742 - k, [this] {
+    deferAction(app_, "newTimer_Restart", [this] {
+      resetCountdown();
+      step(1);
+    });
+  });
+  butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
+    deferAction(app_, "newTimer_Settings", [this] {
+      if (backingTrack_) app_.engine.audio().pause(1);
+      loopOn_ = false;
+      if (view_) setLoop(false, *view_);
+      showSettingsWindow();
+    });
+  });
+}
+
+void JamSessionScene::step(int position) {
+  session_.currentPosition = position;
+  drawPosition(position);
+}
+
+void JamSessionScene::setLoop(bool on, engine::Group& view) {
+  (void)view;
+  if (on) {
+    resetCountdown();
+    myLoopTimer.cancel();
+    myLoopTimer = app_.engine.scheduler().every(kLoopTickMs, [this](const engine::TimerEvent&) {
+      countdown_ -= 1;
+      if (countdown_ >= 1) {
+        countDownText->setText(std::to_string(countdown_));
+        return;
+      }
+      resetCountdown();
+      step(nextPosition(session_.currentPosition, session_.positionCount));
+    });
+  } else {
+    myLoopTimer.cancel();
+    myLoopTimer = {};
+    countDownText->setText("");
+  }
+}
+
+void JamSessionScene::spinLoopButton() {
+  if (!loopOn_ || !butLoop) return;
+  if (++frameCounter_ >= 3) {
+    butLoop->rotation += 10;
+    frameCounter_ = 0;
+  }
+}
+
+void JamSessionScene::applyAudioSetting() {
+  auto& audio = app_.engine.audio();
+  if (app_.settings.AudioSet) {
+    if (!backingTrack_) {
+      if (session_.backingTrackFile.empty()) return;
+      auto path = app_.engine.files().resourcePath(app_.audioDir + session_.backingTrackFile);
+      if (!path) return;
+      backingTrack_ = audio.loadStream(*path);
+      if (backingTrack_) audio.play(*backingTrack_, 1, -1);
+    } else {
+      audio.resume(1);
+    }
+  } else if (backingTrack_) {
+    audio.pause(1);
+  }
+}
+
+void JamSessionScene::showSettingsWindow() {
+  // The practice settings window opens here; the button has already stopped
+  // the loop and paused the track.
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,67 @@
+#pragma once
+// The practice scene: the fretboard of the selected lesson, stepping through
+// its positions by button or by the loop, and its backing track.
+#include <memory>
+#include <optional>
+
+#include "app/AppState.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/input/ImageButton.h"
+#include "engine/scene/Scene.h"
+#include "session/Fretboard.h"
+#include "session/LessonLoader.h"
+
+namespace nimbrel {
+
+class JamSessionScene : public engine::Scene, public LessonCanvas {
+ public:
+  explicit JamSessionScene(AppState& app);
+  ~JamSessionScene() override;
+
+  void create(engine::Group& view) override;
+  void exit(engine::Group& view) override;
+  void destroy(engine::Group& view) override;
+
+  // LessonCanvas
+  void setTitleText(const std::string& text, double left) override;
+  void drawPosition(int position) override;
+
+  void buildTopBar(engine::Group& view);
+  void buildFretboard(engine::Group& view);
+  void buildNavigationBar(engine::Group& view);
+  void setLoop(bool on, engine::Group& view);
+  void applyAudioSetting();
+  void spinLoopButton();
+  void showSettingsWindow();
+
+  // For tests and tools.
+  const SessionState& session() const { return session_; }
+  bool loopOn() const { return loopOn_; }
+  Fretboard& fretboard() { return fretboard_; }
+
+  std::shared_ptr<engine::Text> sessionTitle;
+  std::shared_ptr<engine::Text> countDownText;
+  std::shared_ptr<engine::Image> topBar;
+  std::shared_ptr<engine::Image> navigationBar;
+  std::shared_ptr<engine::ImageButton> butHome, butPrev, butNext, butLoop, butRestart, butSet;
+
+ private:
+  std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file,
+                                              double w, double h, double x, double y, std::function<void()> onRelease);
+  void resetCountdown() { countdown_ = app_.settings.Loop_value; }
+  void step(int position);
+
+  AppState& app_;
+  engine::Group* view_ = nullptr;
+  Fretboard fretboard_;
+  SessionState session_;
+  bool loopOn_ = false;
+  int countdown_ = 0;
+  int frameCounter_ = 0;
+  std::optional<engine::AudioStream> backingTrack_;
+  engine::TimerHandle myLoopTimer;
+  engine::ScopedFrameListener spinLoop_;
+  engine::ScopedFrameListener rotation_;
+};
+
+}  // namespace nimbrel
