@@ -7,6 +7,8 @@ namespace nimbrel {
 
 std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options) {
   auto state = std::make_shared<AppState>(engine);
+  // Scenes use the state until the engine has destroyed the last of them.
+  engine.keepAlive(state);
   AppState& s = *state;
   s.console = options.console;
   auto step = [&options](int n) {

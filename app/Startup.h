@@ -32,7 +32,8 @@ inline constexpr const char* kThemeName = "theme_2";
 
 // Runs the start-up sequence once on a fresh engine: store identifiers,
 // settings, catalogue, registries, the application-event handler, and the
-// request for the main menu. The returned state lives as long as the app.
+// request for the main menu. The engine keeps the returned state alive for as
+// long as it exists itself.
 std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options = {});
 
 }  // namespace nimbrel

@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
   return engine::runProgram(argc, argv, [](engine::Engine& engine) {
     nimbrel::StartupOptions options;
     options.registerScenes = nimbrel::registerAppScenes;
-    engine.keepAlive(nimbrel::startApp(engine, options));
+    nimbrel::startApp(engine, options);
   });
 }
