@@ -1,0 +1,85 @@
+// The practice screen: opening a lesson, stepping, and drawing one frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Startup.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/render/Screenshot.h"
+#include "screens/Scenes.h"
+#include "session/JamSessionScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGuitarCMajor = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
+
+// A headless app on the shipped resources with the guitar's C Major open.
+struct OpenLesson {
+  OpenLesson() : docs(fs::temp_directory_path() / ("nimbrel-bench-practice-" + std::to_string(::getpid()))) {
+    engine::EngineOptions o;
+    o.resourceDir = NIMBREL_RESOURCE_DIR;
+    o.documentsDir = docs;
+    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
+    nimbrel::StartupOptions options;
+    options.console = &console;
+    options.registerScenes = nimbrel::registerAppScenes;
+    state = nimbrel::startApp(*engine, options).get();
+    engine->scheduler().advanceBy(300);
+    state->AppIDCode = kGuitarCMajor;
+    state->LessonType = "System";
+    state->SelectedInstrument = "Guitar";
+    state->settings.ShowIntervals = true;
+    engine->scenes().gotoScene("jamsession");
+    engine->scheduler().advanceBy(0);
+  }
+  ~OpenLesson() {
+    engine.reset();
+    fs::remove_all(docs);
+  }
+  nimbrel::JamSessionScene& scene() {
+    return *static_cast<nimbrel::JamSessionScene*>(engine->scenes().scene("jamsession"));
+  }
+  fs::path docs;
+  std::ostringstream console;
+  std::unique_ptr<engine::Engine> engine;
+  nimbrel::AppState* state = nullptr;
+};
+
+void LoadLessonAndDrawFirstPosition(benchmark::State& st) {
+  OpenLesson app;
+  auto& scene = app.scene();
+  nimbrel::SessionState session;
+  for (auto _ : st) {
+    nimbrel::loadSelectedLesson(*app.state, session, scene, std::string(kGuitarCMajor) + ".xml", "System");
+    benchmark::DoNotOptimize(session.positionCount);
+  }
+}
+BENCHMARK(LoadLessonAndDrawFirstPosition)->Unit(benchmark::kMicrosecond);
+
+void DrawNextPosition(benchmark::State& st) {
+  OpenLesson app;
+  auto& scene = app.scene();
+  int position = 1;
+  for (auto _ : st) {
+    position = nimbrel::nextPosition(position, scene.session().positionCount);
+    scene.drawPosition(position);
+  }
+}
+BENCHMARK(DrawNextPosition)->Unit(benchmark::kMicrosecond);
+
+void RenderOneFrameInSoftware(benchmark::State& st) {
+  OpenLesson app;
+  for (auto _ : st) {
+    auto surface = engine::renderToSurface(app.engine->stage().root(), NIMBREL_RESOURCE_DIR, app.engine->fonts(), 1024, 768);
+    benchmark::DoNotOptimize(surface.get());
+  }
+}
+BENCHMARK(RenderOneFrameInSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
