@@ -8,6 +8,8 @@
 #include "app/Startup.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/StageRenderer.h"
 #include "screens/Scenes.h"
 #include "session/JamSessionScene.h"
 
@@ -71,14 +73,30 @@ void DrawNextPosition(benchmark::State& st) {
 }
 BENCHMARK(DrawNextPosition)->Unit(benchmark::kMicrosecond);
 
+// A frame as the running app draws it: textures and composed masks are
+// kept from frame to frame.
 void RenderOneFrameInSoftware(benchmark::State& st) {
+  OpenLesson app;
+  engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  engine::StageRenderer stage(renderer.get(), NIMBREL_RESOURCE_DIR, app.engine->fonts());
+  stage.render(app.engine->stage().root(), 1, 1);
+  for (auto _ : st) {
+    stage.render(app.engine->stage().root(), 1, 1);
+    app.engine->scheduler().advanceBy(1000.0 / 60);  // the root target turns
+  }
+}
+BENCHMARK(RenderOneFrameInSoftware)->Unit(benchmark::kMillisecond);
+
+// The first frame, which loads and decodes every image.
+void RenderFirstFrameInSoftware(benchmark::State& st) {
   OpenLesson app;
   for (auto _ : st) {
     auto surface = engine::renderToSurface(app.engine->stage().root(), NIMBREL_RESOURCE_DIR, app.engine->fonts(), 1024, 768);
     benchmark::DoNotOptimize(surface.get());
   }
 }
-BENCHMARK(RenderOneFrameInSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFirstFrameInSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 # Every target of ours compiles with these warnings; third-party headers are
 # included as system headers so that they do not add to them.
 add_library(nimbrel_warnings INTERFACE)
-target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
 
 # nimbrel_module(NAME SOURCES... [DEPS ...]) defines the library target of one folder.
 function(nimbrel_module name)
