@@ -1,21 +1,73 @@
 #include "app/AppEvents.h"
 
+#include "app/TableFiles.h"
+
 namespace nimbrel {
+
+namespace {
+
+std::optional<std::string> valueOrNothing(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+void go(AppState& state, const std::string& scene, engine::Transition transition) {
+  // A name that no scene answers to (a damaged resume file) leads home.
+  if (!state.engine.scenes().gotoScene(scene, transition)) {
+    state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
+  }
+}
+
+}  // namespace
+
+void onStart(AppState& state) {
+  // Start-up has asked for the main menu already; this second request for
+  // the same scene leaves it on screen.
+  state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
+}
+
+void onSuspend(AppState& state) {
+  state.cancelAllTimers();
+  if (state.engine.scenes().previousName().empty()) return;
+  state.SuspendResumeSetting.LastScene = state.AppLastScene;
+  state.SuspendResumeSetting.AppIDCode = valueOrNothing(state.AppIDCode);
+  state.SuspendResumeSetting.LessonType = valueOrNothing(state.LessonType);
+  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+}
+
+void onResume(AppState& state) {
+  const auto stored = loadTable(state.engine.files(), state.ResumeFileName);
+  state.SuspendResumeSetting = stored ? resumeFromJson(*stored) : ResumeRecord{};
+  const std::string last = state.SuspendResumeSetting.LastScene.value_or("");
+  // Only the scene name is used: the selection still in memory decides the lesson.
+  const bool needsLesson = last == "jamsession" || last == "interactiveads";
+  if (last.empty() || (needsLesson && state.AppIDCode.empty())) {
+    state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
+  } else if (last == "interactiveads") {
+    go(state, "passthru", engine::Transition::slideFromRight(200));
+  } else {
+    go(state, last, engine::Transition::none());
+  }
+}
+
+void onExit(AppState& state) {
+  state.SuspendResumeSetting = ResumeRecord{};
+  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+  const std::string previous = state.engine.scenes().previousName();
+  if (!previous.empty()) {
+    state.engine.scenes().purgeScene(previous);
+    state.engine.clearAppEventHandler();
+  }
+}
 
 void registerAppEventHandler(AppState& state) {
   AppState* s = &state;
   state.engine.setAppEventHandler([s](engine::AppEvent event) {
     switch (event) {
-      case engine::AppEvent::Start:
-        // Start-up has asked for the main menu already; this second request
-        // for the same scene leaves it on screen.
-        s->engine.scenes().gotoScene("mainmenu", engine::Transition::none());
-        break;
-      case engine::AppEvent::Suspend:
-      case engine::AppEvent::Resume:
-      case engine::AppEvent::Exit:
-        // Recording and restoring where the user was comes with the resume work.
-        break;
+      case engine::AppEvent::Start: onStart(*s); break;
+      case engine::AppEvent::Suspend: onSuspend(*s); break;
+      case engine::AppEvent::Resume: onResume(*s); break;
+      case engine::AppEvent::Exit: onExit(*s); break;
     }
   });
 }

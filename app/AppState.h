@@ -12,6 +12,9 @@
 #include "app/Settings.h"
 #include "app/StoreChoice.h"
 #include "catalogue/SqliteInterface.h"
+#include "engine/ads/AdService.h"
+#include "engine/store/StorePopup.h"
+#include "engine/widgets/WidgetToolkit.h"
 #include "engine/runtime/Engine.h"
 
 namespace nimbrel {
@@ -51,7 +54,8 @@ struct AppState {
   std::string AppLastScene;
 
   // Screen and widget facts.
-  std::string GUI;  // folder of the widget theme in use
+  std::unique_ptr<engine::WidgetToolkit> GUI;  // the widget toolkit, with the theme loaded
+  std::unique_ptr<engine::StorePopup> ratingPopup;
   double GUIScale = 1.5;
   double screenWidth = 0;
   double screenHeight = 0;
@@ -59,6 +63,9 @@ struct AppState {
   std::string audioDir = "audio/";
 
   std::unique_ptr<SqliteInterface> oSQL;
+  // The advertising service, made when the first advert is asked for (tests may set their own).
+  std::unique_ptr<engine::AdService> adService;
+  std::string webSite;  // the app's web site address
 
   TimerRegistry timerStash;
   TweenRegistry transitionStash;

@@ -42,6 +42,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   s.isNook = false;
   s.AppLastScene = "";
   s.AppAdsID = kInitialAdsId;
+  s.webSite = options.webSite;
 
   step(6);
   const std::string& platform = engine.device().platformName();
@@ -59,7 +60,9 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   s.Database = (engine.files().documentsDir() / kDatabaseFileName).string();
 
   step(9);
-  if (auto theme = engine.files().resourcePath(std::string("themes/") + kThemeName)) s.GUI = theme->string();
+  s.GUI = std::make_unique<engine::WidgetToolkit>(engine);
+  s.GUI->loadTheme(kThemeName, std::string("themes/") + kThemeName);
+  s.ratingPopup = std::make_unique<engine::StorePopup>(*s.GUI, engine::StorePopupLook{kThemeName, 1.5});
 
   step(10);
   s.GUIScale = 1.5;

@@ -18,6 +18,7 @@ struct StartupOptions {
   bool DebugMode = build::DebugMode;
   std::string appleTeamPrefix = build::appleTeamPrefix;
   std::string nookEan = build::nookEan;
+  std::string webSite = build::webSiteAddress;
   std::ostream* console = &std::cout;
   // Registers the app's scenes before the sequence runs.
   std::function<void(AppState&)> registerScenes;

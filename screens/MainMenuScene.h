@@ -1,19 +1,52 @@
 #pragma once
+// The home screen: instrument pickers, the music sheet for all instruments,
+// the lessons and copyright windows, the rating stars, help and videos.
+#include <map>
+#include <memory>
+#include <string>
+
 #include "app/AppState.h"
+#include "engine/display/Shapes.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ListData.h"
+#include "screens/LessonsList.h"
 
 namespace nimbrel {
 
-// The home screen and the first scene after launch.
+inline constexpr const char* kLessonsWindow = "WIN_LESSONS";
+inline constexpr const char* kLessonsList = "LST_SAMPLE";
+inline constexpr const char* kCopyrightWindow = "WIN_COPYRIGHT";
+
 class MainMenuScene : public engine::Scene {
  public:
-  explicit MainMenuScene(AppState& state) : state_(state) {}
+  explicit MainMenuScene(AppState& state);
   void create(engine::Group& view) override;
   void enter(engine::Group& view) override;
   void exit(engine::Group& view) override;
 
+  // Opens the lessons window for an instrument code ("0" for all); nothing
+  // when one is open already. "All Scales", "Guitar Scales", "Bass4 Scales" ...
+  void openLessonsWindow(const std::string& instrumentCode);
+  void openCopyrightWindow();
+  void startRotation();
+
+  std::shared_ptr<engine::Image> stars;
+  std::shared_ptr<engine::FrameStrip> musicSheet;
+
  private:
+  void buildElements(engine::Group& view);
+  void onLessonSelected(const engine::ListData& shown, const engine::ListRow& row);
+  void startLesson(const std::string& instrument);
+  void closeWindows();
+
   AppState& state_;
+  std::unique_ptr<LessonsList> lessons_;
+  // The lists the open lessons window shows: its first list, and the
+  // sub-lists of the "All" view by instrument entry.
+  std::shared_ptr<engine::ListData> firstList_;
+  std::map<std::string, std::shared_ptr<engine::ListData>> subLists_;
+  std::map<const engine::ListData*, std::string> instrumentOf_;
+  engine::ScopedFrameListener rotation_;
 };
 
 }  // namespace nimbrel

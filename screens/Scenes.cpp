@@ -1,5 +1,6 @@
 #include "screens/Scenes.h"
 
+#include "screens/InteractiveAdsScene.h"
 #include "screens/MainMenuScene.h"
 #include "session/JamSessionScene.h"
 
@@ -30,6 +31,8 @@ void registerAppScenes(AppState& state) {
   auto& scenes = state.engine.scenes();
   scenes.registerScene("mainmenu", [s] { return std::make_unique<MainMenuScene>(*s); });
   scenes.registerScene("jamsession", [s] { return std::make_unique<JamSessionScene>(*s); });
+  scenes.registerScene("interactiveads", [s] { return std::make_unique<InteractiveAdsScene>(*s); });
+  scenes.registerScene("passthru", [s] { return std::make_unique<PassthruScene>(*s); });
   state.engine.registerScriptCommand("open-lesson", [s](const std::string& id) { return openLesson(*s, id); });
 }
 

@@ -32,6 +32,8 @@ Engine::~Engine() {
   // Scenes release what they hold (streams, timers, display objects) while
   // everything they use still exists.
   scenes_.reset();
+  // Then the app's own state, while the clock and the stage it built on still exist.
+  owned_.clear();
   tweens_.reset();
   stage_.root().clear();
 }

@@ -99,7 +99,8 @@ class Engine {
   ScriptCommandResult runScriptCommand(const std::string& keyword, const std::string& argument);
 
   // Keeps the app's own state alive for as long as the engine, and releases
-  // it only after every scene is gone (scenes may use it until then).
+  // it right after every scene is gone (scenes may use it until then), while
+  // the rest of the engine still exists.
   void keepAlive(std::shared_ptr<void> owned) { owned_.push_back(std::move(owned)); }
 
  private:

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdProvider.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+// Adverts of our own, shipped as full-screen images in the resource tree's
+// "ads/" folder. A show puts the next one above everything and reports
+// success a moment later; with none to show it reports an error. Needs no
+// network.
+class HouseAdProvider : public AdProvider {
+ public:
+  HouseAdProvider(Engine& engine, std::ostream* debugLog);
+  ~HouseAdProvider() override;
+
+  void initialise(const std::string& providerName, const std::string& unitId) override;
+  void show(const AdPlacement& placement, std::function<void(const AdReport&)> report) override;
+  void hide() override;
+  bool isShowing() const override { return advert_ != nullptr; }
+
+  const std::vector<std::string>& adverts() const { return adverts_; }
+
+ private:
+  Engine& engine_;
+  std::ostream* debugLog_;
+  std::vector<std::string> adverts_;  // image files, relative to the resource directory
+  std::size_t next_ = 0;
+  std::shared_ptr<Group> advert_;
+  std::vector<ScopedTimer> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/widgets/Control.h"
+
+namespace engine {
+
+// One line of text, aligned within its width.
+class Label : public Control {
+ public:
+  explicit Label(LabelSpec spec);
+
+  std::string caption() const override { return spec_.caption; }
+  void setCaption(std::string caption) { spec_.caption = std::move(caption); }
+
+  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  double widthIn(double innerWidth) const override;
+  double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
+
+ protected:
+  void buildContent(Group& root, const ControlLayout& layout, Size size) override;
+
+ private:
+  double fontSize(const Theme& theme) const;
+  LabelSpec spec_;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "screens/MenuWindows.h"
+
+#include "screens/MainMenuScene.h"
+
+namespace nimbrel {
+
+std::string lessonsCaption(const std::string& instrumentCode) {
+  return (instrumentCode == "0" ? std::string("All") : instrumentCode) + " Scales";
+}
+
+std::shared_ptr<engine::ListData> toListData(const LessonListData& list) {
+  auto data = std::make_shared<engine::ListData>();
+  for (const auto& item : list.items) {
+    engine::ListRow row{item.iconL, item.caption, {}};
+    if (item.AppIDCode) {
+      row.fields = {{"AppIDCode", *item.AppIDCode},
+                    {"AppIDFileName", item.AppIDFileName},
+                    {"LessonType", item.LessonType},
+                    {"InstrumentType", item.InstrumentType}};
+    }
+    data->rows.push_back(std::move(row));
+  }
+  return data;
+}
+
+std::string copyrightText(const std::string& webSite) {
+  return "Nimbrel, copyright 2012.\n"
+         "The app: " + webSite + "\n"
+         "Featured musician Orlend Vale: http://www.orlendvale.com\n"
+         "Made by Harrowmark (Mara Quill, Teo Vance and Ines Rowe): http://www.harrowmark.com\n"
+         "\n"
+         "ALL RIGHTS RESERVED. No part of this app, its lessons, pictures, sounds or videos may be reproduced, "
+         "copied or passed on in any form or by any means without the written permission of its authors.";
+}
+
+void openRatingPopup(AppState& state) {
+  if (!state.ratingPopup) return;
+  state.ratingPopup->showRatingPopup({state.RatingOptions.iOSAppId, state.RatingOptions.nookAppEAN,
+                                      state.RatingOptions.supportedAndroidStores, "Nimbrel"});
+}
+
+void MainMenuScene::openLessonsWindow(const std::string& instrumentCode) {
+  auto& gui = *state_.GUI;
+  if (gui.exists(kLessonsWindow)) return;
+  const std::string caption = lessonsCaption(instrumentCode);
+  engine::WindowSpec window;
+  window.name = kLessonsWindow;
+  window.theme = state_.settings.Theme;
+  window.caption = caption;
+  window.width = 600;
+  window.height = 650;
+  window.leastHeight = 550;
+  window.margin = 20;
+  window.scale = state_.GUIScale;
+  window.shadow = true;
+  window.closeButton = true;
+  window.drag = engine::DragAxes::Both;
+  if (!gui.newWindow(window)) return;
+
+  const LessonListSet set = lessons_->MyLessonsByInstrument(instrumentCode);
+  firstList_ = set.MainListData ? toListData(*set.MainListData) : std::make_shared<engine::ListData>();
+  subLists_.clear();
+  instrumentOf_.clear();
+  if (instrumentCode == "0") {
+    const std::pair<const char*, std::pair<LessonListPtr, const char*>> subs[] = {
+        {"Bass", {set.BassListData, "Bass4"}},
+        {"Guitar", {set.GuitarListData, "Guitar"}},
+        {"Ukulele", {set.UkuleleListData, "Ukulele"}},
+        {"Baritone Ukulele", {set.BariUkeListData, "BariUke"}}};
+    for (const auto& [entry, list] : subs) {
+      auto data = list.first ? toListData(*list.first) : std::make_shared<engine::ListData>();
+      data->parentList = firstList_;
+      instrumentOf_[data.get()] = list.second;
+      subLists_[entry] = std::move(data);
+    }
+  }
+
+  engine::ListSpec list;
+  list.name = kLessonsList;
+  list.window = kLessonsWindow;
+  list.data = firstList_;
+  list.width = 380;
+  list.height = 350;
+  list.fontSize = 12;
+  list.editable = true;
+  list.onSelect = [this](const std::string&, const engine::ListData& shown, const engine::ListRow& row, int) {
+    onLessonSelected(shown, row);
+  };
+  gui.newList(list);
+}
+
+void MainMenuScene::onLessonSelected(const engine::ListData& shown, const engine::ListRow& row) {
+  auto field = [&row](const char* key) {
+    auto it = row.fields.find(key);
+    return it != row.fields.end() ? it->second : std::string();
+  };
+  const bool isLesson = row.fields.count("AppIDCode") > 0;
+  if (&shown == firstList_.get() && !isLesson) {
+    // An instrument entry: its sub-list, found by the entry's name, so that
+    // deleting entries above it cannot lead to another instrument.
+    if (auto it = subLists_.find(row.caption); it != subLists_.end()) {
+      state_.GUI->slideTo(kLessonsList, it->second, engine::SlideDirection::Forward);
+    }
+    return;
+  }
+  if (!isLesson) return;
+  state_.AppIDCode = field("AppIDCode");
+  state_.LessonType = field("LessonType");
+  std::string instrument = field("InstrumentType");
+  if (auto it = instrumentOf_.find(&shown); it != instrumentOf_.end()) instrument = it->second;
+  state_.GUI->destroy(kLessonsWindow);
+  startLesson(instrument);
+}
+
+void MainMenuScene::startLesson(const std::string& instrument) {
+  state_.SelectedInstrument = instrument;
+  state_.engine.scenes().gotoScene(state_.isFreeEdition ? "interactiveads" : "jamsession",
+                                   engine::Transition::slideFromRight(200));
+}
+
+void MainMenuScene::openCopyrightWindow() {
+  auto& gui = *state_.GUI;
+  engine::WindowSpec window;
+  window.name = kCopyrightWindow;
+  window.theme = state_.settings.Theme;
+  window.caption = "Copyright Notice 2012";
+  window.width = 575;
+  window.height = 480;
+  window.margin = 20;
+  window.scale = state_.GUIScale;
+  window.shadow = true;
+  window.closeButton = false;
+  window.drag = engine::DragAxes::Both;
+  if (!gui.newWindow(window)) return;
+
+  engine::TextSpec text;
+  text.name = "COPYTEXT";
+  text.window = kCopyrightWindow;
+  text.text = copyrightText(state_.webSite);
+  text.widthPercent = 95;
+  text.align = engine::TextAlign::Left;
+  text.fontSize = 12;
+  gui.newText(text);
+
+  engine::ButtonSpec button;
+  button.name = "buttonSave";
+  button.window = kCopyrightWindow;
+  button.caption = "I UNDERSTAND";
+  button.icon = 15;
+  button.placement = engine::Placement::BottomLeftHalf;
+  button.onRelease = [this] { state_.GUI->destroy(kCopyrightWindow); };
+  gui.newButton(button);
+}
+
+void MainMenuScene::closeWindows() {
+  for (const char* name : {kLessonsWindow, kCopyrightWindow, engine::StorePopup::kWindow}) state_.GUI->destroy(name);
+}
+
+}  // namespace nimbrel
