@@ -72,6 +72,7 @@ void JamSessionScene::destroy(engine::Group& view) {
     backingTrack_.reset();
   }
   fretboard_.release();
+  if (app_.GUI) app_.GUI->destroy(kSettingsWindow);
   view_ = nullptr;
 }
 
@@ -222,9 +223,5 @@ void JamSessionScene::applyAudioSetting() {
   }
 }
 
-void JamSessionScene::showSettingsWindow() {
-  // The practice settings window opens here; the button has already stopped
-  // the loop and paused the track.
-}
 
 }  // namespace nimbrel

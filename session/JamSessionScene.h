@@ -13,6 +13,10 @@
 
 namespace nimbrel {
 
+inline constexpr const char* kSettingsWindow = "WIN_SETTINGS";
+inline constexpr const char* kLoopText = "LOOPTEXT";
+inline constexpr const char* kLoopSlider = "LOOPSLIDER";
+
 class JamSessionScene : public engine::Scene, public LessonCanvas {
  public:
   explicit JamSessionScene(AppState& app);
@@ -33,6 +37,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void applyAudioSetting();
   void spinLoopButton();
   void showSettingsWindow();
+  void saveSessionSettings();
 
   // For tests and tools.
   const SessionState& session() const { return session_; }

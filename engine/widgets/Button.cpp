@@ -9,10 +9,11 @@
 
 namespace engine {
 
-Button::Button(ButtonSpec spec) : Control(spec.name, WidgetKind::Button, spec.window), spec_(std::move(spec)) {}
+Button::Button(ButtonSpec options)
+    : Control(options.name, WidgetKind::Button, options.window), options_(std::move(options)) {}
 
 double Button::widthIn(double innerWidth) const {
-  return spec_.width > 0 ? spec_.width : std::max(0.0, innerWidth - spec_.x);
+  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
 }
 
 double Button::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
@@ -23,7 +24,7 @@ void Button::buildContent(Group& root, const ControlLayout& layout, Size size) {
   const auto& display = layout.engine.display();
   const Theme& theme = layout.theme;
   const double s = layout.scale;
-  const bool accent = spec_.style == ButtonStyle::Accent;
+  const bool accent = options_.style == ButtonStyle::Accent;
   const Color normal = accent ? theme.colours.accent : theme.colours.buttonFill;
   const Color pressed = accent ? theme.colours.accentPressed : theme.colours.buttonPressed;
 
@@ -41,12 +42,12 @@ void Button::buildContent(Group& root, const ControlLayout& layout, Size size) {
   const double inset = 10 * s;
   const double iconSize = std::min(theme.sizes.icon * s, size.height - 8 * s);
   const double iconGap = 6 * s;
-  auto icon = spec_.icon > 0 ? newIcon(display, &root, theme, spec_.icon, iconSize) : nullptr;
+  auto icon = options_.icon > 0 ? newIcon(display, &root, theme, options_.icon, iconSize) : nullptr;
   const double iconSpace = icon ? iconSize + iconGap : 0;
   const std::string& font = theme.fonts.button;
   const double points = theme.fontSizes.button * s;
   const std::string shown =
-      fitText(*display.metrics(), font, points, spec_.caption, std::max(0.0, size.width - 2 * inset - iconSpace));
+      fitText(*display.metrics(), font, points, options_.caption, std::max(0.0, size.width - 2 * inset - iconSpace));
   auto text = display.newText(&root, shown, font, points);
   text->color = accent ? theme.colours.accentText : theme.colours.buttonText;
   const double total = iconSpace + text->contentSize().width;
@@ -60,7 +61,7 @@ void Button::buildContent(Group& root, const ControlLayout& layout, Size size) {
   text->y = size.height / 2;
 
   std::weak_ptr<Rectangle> weakFace = face;
-  makeTappable(*face, {spec_.onRelease, [this, weakFace, normal, pressed](bool on) {
+  makeTappable(*face, {options_.onRelease, [this, weakFace, normal, pressed](bool on) {
                          pressed_ = on;
                          if (auto f = weakFace.lock()) f->fill = on ? pressed : normal;
                        }});

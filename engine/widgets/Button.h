@@ -7,14 +7,14 @@ namespace engine {
 // release callback fires only when the touch ends on the button.
 class Button : public Control {
  public:
-  explicit Button(ButtonSpec spec);
+  explicit Button(ButtonSpec options);
 
-  std::string caption() const override { return spec_.caption; }
-  void setCaption(std::string caption) { spec_.caption = std::move(caption); }
+  std::string caption() const override { return options_.caption; }
+  void setCaption(std::string caption) { options_.caption = std::move(caption); }
   bool isPressed() const { return pressed_; }
 
-  Placement placement() const override { return spec_.placement; }
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  Placement placement() const override { return options_.placement; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -22,7 +22,7 @@ class Button : public Control {
   void buildContent(Group& root, const ControlLayout& layout, Size size) override;
 
  private:
-  ButtonSpec spec_;
+  ButtonSpec options_;
   bool pressed_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/display/Group.h"
-#include "engine/widgets/ControlSpecs.h"
+#include "engine/widgets/ControlOptions.h"
 #include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
 

@@ -7,12 +7,15 @@
 
 namespace engine {
 
-Label::Label(LabelSpec spec) : Control(spec.name, WidgetKind::Label, spec.window), spec_(std::move(spec)) {}
+Label::Label(LabelSpec options)
+    : Control(options.name, WidgetKind::Label, options.window), options_(std::move(options)) {}
 
-double Label::fontSize(const Theme& theme) const { return spec_.fontSize > 0 ? spec_.fontSize : theme.fontSizes.text; }
+double Label::fontSize(const Theme& theme) const {
+  return options_.fontSize > 0 ? options_.fontSize : theme.fontSizes.text;
+}
 
 double Label::widthIn(double innerWidth) const {
-  return spec_.width > 0 ? spec_.width : std::max(0.0, innerWidth - spec_.x);
+  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
 }
 
 double Label::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
@@ -24,12 +27,12 @@ void Label::buildContent(Group& root, const ControlLayout& layout, Size size) {
   const std::string& font = layout.theme.fonts.label;
   const double points = fontSize(layout.theme) * layout.scale;
   auto text =
-      display.newText(&root, fitText(*display.metrics(), font, points, spec_.caption, size.width), font, points);
+      display.newText(&root, fitText(*display.metrics(), font, points, options_.caption, size.width), font, points);
   text->color = layout.theme.colours.text;
-  text->align = spec_.align;
+  text->align = options_.align;
   text->anchorY = 0.5;
   text->y = size.height / 2;
-  switch (spec_.align) {
+  switch (options_.align) {
     case TextAlign::Left: text->anchorX = 0; break;
     case TextAlign::Centre: text->x = size.width / 2; break;
     case TextAlign::Right:

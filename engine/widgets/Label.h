@@ -6,12 +6,12 @@ namespace engine {
 // One line of text, aligned within its width.
 class Label : public Control {
  public:
-  explicit Label(LabelSpec spec);
+  explicit Label(LabelSpec options);
 
-  std::string caption() const override { return spec_.caption; }
-  void setCaption(std::string caption) { spec_.caption = std::move(caption); }
+  std::string caption() const override { return options_.caption; }
+  void setCaption(std::string caption) { options_.caption = std::move(caption); }
 
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -20,7 +20,7 @@ class Label : public Control {
 
  private:
   double fontSize(const Theme& theme) const;
-  LabelSpec spec_;
+  LabelSpec options_;
 };
 
 }  // namespace engine

@@ -35,9 +35,9 @@ std::shared_ptr<Rectangle> newBar(const DisplayFactory& display, Group* parent, 
 
 }  // namespace
 
-ListWidget::ListWidget(ListSpec spec)
-    : Control(spec.name, WidgetKind::List, spec.window), spec_(std::move(spec)), shown_(spec_.data) {
-  spec_.data.reset();  // the shown list is the one held
+ListWidget::ListWidget(ListSpec options)
+    : Control(options.name, WidgetKind::List, options.window), options_(std::move(options)), shown_(options_.data) {
+  options_.data.reset();  // the shown list is the one held
 }
 
 ListWidget::~ListWidget() { tearDown(); }
@@ -49,15 +49,15 @@ std::string ListWidget::caption() const {
 void ListWidget::describeState(nlohmann::json& out) const { out["value"] = shown_ ? shown_->rows.size() : 0; }
 
 double ListWidget::fontSize(const Theme& theme) const {
-  return spec_.fontSize > 0 ? spec_.fontSize : theme.fontSizes.list;
+  return options_.fontSize > 0 ? options_.fontSize : theme.fontSizes.list;
 }
 
 double ListWidget::widthIn(double innerWidth) const {
-  return spec_.width > 0 ? spec_.width : std::max(0.0, innerWidth - spec_.x.value_or(0));
+  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x.value_or(0));
 }
 
 double ListWidget::heightFor(double, std::optional<double> freeHeight, const ControlLayout&) const {
-  if (spec_.height > 0) return spec_.height;
+  if (options_.height > 0) return options_.height;
   return freeHeight && *freeHeight > 0 ? *freeHeight : kDefaultHeight;
 }
 
@@ -157,7 +157,7 @@ void ListWidget::buildHeader(Group& header, const ControlLayout& layout, Size si
     title->y = height / 2;
   }
 
-  if (spec_.editable && !editing_) {
+  if (options_.editable && !editing_) {
     auto edit = display.newGroup(&header);
     edit->setName(name() + ".edit");
     auto text = display.newText(edit.get(), "Edit", font, points);
@@ -256,7 +256,7 @@ void ListWidget::goBack() {
 }
 
 void ListWidget::setEditing(bool on) {
-  if (on == editing_ || (on && !spec_.editable)) return;
+  if (on == editing_ || (on && !options_.editable)) return;
   finishSlide();
   editing_ = on;
   pendingSelect_.reset();
@@ -264,10 +264,10 @@ void ListWidget::setEditing(bool on) {
 }
 
 void ListWidget::select(std::size_t index) {
-  if (editing_ || isSliding() || !spec_.onSelect || !shown_) return;
+  if (editing_ || isSliding() || !options_.onSelect || !shown_) return;
   // Delivered from the next timer pass, so that the app may destroy the
   // list or its window from the callback.
-  pendingSelect_ = engine()->scheduler().after(0, [onSelect = spec_.onSelect, list = name(), data = shown_, index] {
+  pendingSelect_ = engine()->scheduler().after(0, [onSelect = options_.onSelect, list = name(), data = shown_, index] {
     if (index >= data->rows.size()) return;
     const ListRow row = data->rows[index];
     onSelect(list, *data, row, static_cast<int>(index) + 1);
@@ -279,9 +279,9 @@ void ListWidget::deleteRow(std::size_t index) {
   ListRow removed = std::move(shown_->rows[index]);
   shown_->rows.erase(shown_->rows.begin() + static_cast<std::ptrdiff_t>(index));
   rebuild();
-  if (spec_.onDelete) {
+  if (options_.onDelete) {
     // Held here: the callback may destroy this list.
-    auto onDelete = spec_.onDelete;
+    auto onDelete = options_.onDelete;
     auto data = shown_;
     const std::string list = name();
     onDelete(list, *data, removed, static_cast<int>(index) + 1);

@@ -15,7 +15,7 @@ namespace engine {
 // "<list>.edit", "<list>.quitEditing" and "<list>.delete.<position>".
 class ListWidget : public Control {
  public:
-  explicit ListWidget(ListSpec spec);
+  explicit ListWidget(ListSpec options);
   ~ListWidget() override;
 
   // The shown list's first row, or "" when it has none.
@@ -27,7 +27,7 @@ class ListWidget : public Control {
   void slideTo(std::shared_ptr<ListData> data, SlideDirection direction);
   bool isSliding() const { return leaving_ != nullptr; }
 
-  bool isEditable() const { return spec_.editable; }
+  bool isEditable() const { return options_.editable; }
   bool isEditing() const { return editing_; }
   void setEditing(bool on);
 
@@ -36,7 +36,7 @@ class ListWidget : public Control {
   std::optional<Point> revealRow(const std::string& caption);
   double scrollOffset() const;
 
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -56,7 +56,7 @@ class ListWidget : public Control {
   void deleteRow(std::size_t index);
   void goBack();
 
-  ListSpec spec_;
+  ListSpec options_;
   std::shared_ptr<ListData> shown_;
   bool editing_ = false;
   double scrollUnits_ = 0;  // kept across rebuilds

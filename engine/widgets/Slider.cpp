@@ -10,18 +10,19 @@
 
 namespace engine {
 
-Slider::Slider(SliderSpec spec) : Control(spec.name, WidgetKind::Slider, spec.window), spec_(std::move(spec)) {
-  spec_.step = std::max(1, spec_.step);
-  spec_.maximum = std::max(spec_.minimum, spec_.maximum);
-  value_ = snap(spec_.value);
+Slider::Slider(SliderSpec options)
+    : Control(options.name, WidgetKind::Slider, options.window), options_(std::move(options)) {
+  options_.step = std::max(1, options_.step);
+  options_.maximum = std::max(options_.minimum, options_.maximum);
+  value_ = snap(options_.value);
 }
 
-std::string Slider::caption() const { return spec_.bubbleText ? spec_.bubbleText(value_) : std::string(); }
+std::string Slider::caption() const { return options_.bubbleText ? options_.bubbleText(value_) : std::string(); }
 
 void Slider::describeState(nlohmann::json& out) const { out["value"] = value_; }
 
 double Slider::widthIn(double innerWidth) const {
-  return spec_.width > 0 ? spec_.width : std::max(0.0, innerWidth - spec_.x);
+  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
 }
 
 double Slider::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
@@ -29,23 +30,23 @@ double Slider::heightFor(double, std::optional<double>, const ControlLayout& lay
 }
 
 int Slider::snap(double value) const {
-  const double steps = std::round((value - spec_.minimum) / spec_.step);
-  const int snapped = spec_.minimum + static_cast<int>(steps) * spec_.step;
+  const double steps = std::round((value - options_.minimum) / options_.step);
+  const int snapped = options_.minimum + static_cast<int>(steps) * options_.step;
   // The last step may overshoot a maximum that is not on the step grid.
-  return std::clamp(snapped, spec_.minimum, spec_.maximum);
+  return std::clamp(snapped, options_.minimum, options_.maximum);
 }
 
 double Slider::xFor(int value) const {
-  const int range = spec_.maximum - spec_.minimum;
+  const int range = options_.maximum - options_.minimum;
   if (range == 0) return trackLeft_;
-  return trackLeft_ + (trackRight_ - trackLeft_) * (value - spec_.minimum) / range;
+  return trackLeft_ + (trackRight_ - trackLeft_) * (value - options_.minimum) / range;
 }
 
 int Slider::valueAt(double x) const {
   const double span = trackRight_ - trackLeft_;
-  if (span <= 0) return spec_.minimum;
+  if (span <= 0) return options_.minimum;
   const double fraction = std::clamp((x - trackLeft_) / span, 0.0, 1.0);
-  return snap(spec_.minimum + fraction * (spec_.maximum - spec_.minimum));
+  return snap(options_.minimum + fraction * (options_.maximum - options_.minimum));
 }
 
 void Slider::buildContent(Group& root, const ControlLayout& layout, Size size) {
@@ -67,9 +68,9 @@ void Slider::buildContent(Group& root, const ControlLayout& layout, Size size) {
   const double centreY = size.height / 2;
   const double trackHeight = std::max(2.0, 5 * s);
 
-  if (spec_.tickEvery > 0 && spec_.maximum > spec_.minimum) {
+  if (options_.tickEvery > 0 && options_.maximum > options_.minimum) {
     const double tickHeight = 5 * s;
-    for (int v = spec_.minimum; v <= spec_.maximum; v += spec_.tickEvery) {
+    for (int v = options_.minimum; v <= options_.maximum; v += options_.tickEvery) {
       auto tick = display.newRect(&root, std::max(1.0, 1.5 * s), tickHeight);
       tick->fill = theme.colours.tick;
       tick->x = xFor(v);
@@ -143,8 +144,8 @@ bool Slider::handleTouch(const TouchEvent& event) {
   if (next == value_) return true;
   value_ = next;
   showValue();
-  if (spec_.onChange) {
-    auto onChange = spec_.onChange;  // the callback may destroy this slider
+  if (options_.onChange) {
+    auto onChange = options_.onChange;  // the callback may destroy this slider
     onChange(value_);
   }
   return true;
@@ -161,8 +162,8 @@ void Slider::showValue() {
   knob_->x = x;
   fill_->setContentSize({x - fill_->x + fill_->contentSize().height / 2, fill_->contentSize().height});
   bubble_->x = x;
-  if (pressed_ && spec_.bubbleText) {
-    bubbleText_->setText(spec_.bubbleText(value_));
+  if (pressed_ && options_.bubbleText) {
+    bubbleText_->setText(options_.bubbleText(value_));
     const double width = bubbleText_->contentSize().width + 16 * scale_;
     bubbleBox_->setContentSize({width, bubbleBox_->contentSize().height});
   }
@@ -170,7 +171,7 @@ void Slider::showValue() {
 
 void Slider::showBubble(bool on) {
   if (!bubble_) return;
-  bubble_->visible = on && static_cast<bool>(spec_.bubbleText);
+  bubble_->visible = on && static_cast<bool>(options_.bubbleText);
   showValue();
 }
 

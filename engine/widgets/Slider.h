@@ -8,7 +8,7 @@ namespace engine {
 // value; while pressed, a bubble above the knob shows the value's text.
 class Slider : public Control {
  public:
-  explicit Slider(SliderSpec spec);
+  explicit Slider(SliderSpec options);
 
   std::string caption() const override;
   int value() const { return value_; }
@@ -16,7 +16,7 @@ class Slider : public Control {
   void setValue(int value);
   bool isBubbleShown() const { return bubble_ && bubble_->visible; }
 
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -32,7 +32,7 @@ class Slider : public Control {
   void showValue();
   void showBubble(bool on);
 
-  SliderSpec spec_;
+  SliderSpec options_;
   int value_;
   bool pressed_ = false;
   double grabOffset_ = 0;

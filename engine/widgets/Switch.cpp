@@ -14,15 +14,15 @@ namespace {
 constexpr double kKnobMoveMs = 120;
 }
 
-Switch::Switch(SwitchSpec spec)
-    : Control(spec.name, WidgetKind::Switch, spec.window), spec_(std::move(spec)), state_(spec_.state) {}
+Switch::Switch(SwitchSpec options)
+    : Control(options.name, WidgetKind::Switch, options.window), options_(std::move(options)), state_(options_.state) {}
 
 Switch::~Switch() { knobTween_.cancel(); }
 
 void Switch::describeState(nlohmann::json& out) const { out["state"] = state_; }
 
 double Switch::widthIn(double innerWidth) const {
-  return spec_.width > 0 ? spec_.width : std::max(0.0, innerWidth - spec_.x);
+  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
 }
 
 double Switch::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
@@ -71,8 +71,8 @@ void Switch::buildContent(Group& root, const ControlLayout& layout, Size size) {
 void Switch::toggle() {
   state_ = !state_;
   showState(true);
-  if (spec_.onChange) {
-    auto onChange = spec_.onChange;  // the callback may destroy this switch
+  if (options_.onChange) {
+    auto onChange = options_.onChange;  // the callback may destroy this switch
     onChange(state_);
   }
 }

@@ -8,15 +8,15 @@ namespace engine {
 // it toggles it.
 class Switch : public Control {
  public:
-  explicit Switch(SwitchSpec spec);
+  explicit Switch(SwitchSpec options);
   ~Switch() override;
 
-  std::string caption() const override { return state_ ? spec_.captionOn : spec_.captionOff; }
+  std::string caption() const override { return state_ ? options_.captionOn : options_.captionOff; }
   bool state() const { return state_; }
   // Sets the state from code: no change callback.
   void setState(bool on);
 
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -29,7 +29,7 @@ class Switch : public Control {
   void toggle();
   void showState(bool animate);
 
-  SwitchSpec spec_;
+  SwitchSpec options_;
   bool state_;
   std::shared_ptr<Text> text_;
   std::shared_ptr<Rectangle> track_;

@@ -6,12 +6,12 @@ namespace engine {
 // Text wrapped to a width, as high as its lines.
 class TextBlock : public Control {
  public:
-  explicit TextBlock(TextSpec spec);
+  explicit TextBlock(TextSpec options);
 
-  std::string caption() const override { return spec_.text; }
-  void setCaption(std::string text) { spec_.text = std::move(text); }
+  std::string caption() const override { return options_.text; }
+  void setCaption(std::string text) { options_.text = std::move(text); }
 
-  ControlPosition position() const override { return {spec_.x, spec_.y}; }
+  ControlPosition position() const override { return {options_.x, options_.y}; }
   double widthIn(double innerWidth) const override;
   double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const override;
 
@@ -20,7 +20,7 @@ class TextBlock : public Control {
 
  private:
   double fontSize(const Theme& theme) const;
-  TextSpec spec_;
+  TextSpec options_;
 };
 
 }  // namespace engine

@@ -33,15 +33,15 @@ const Theme& WidgetToolkit::theme(const std::string& name) const {
   return it != themes_.end() ? it->second : defaults_;
 }
 
-bool WidgetToolkit::newWindow(WindowSpec spec) {
-  if (spec.name.empty() || exists(spec.name)) return false;
-  const std::string name = spec.name;
-  const Theme& look = theme(spec.theme);
-  auto requestClose = [this, name, onClose = spec.onClose] {
+bool WidgetToolkit::newWindow(WindowSpec options) {
+  if (options.name.empty() || exists(options.name)) return false;
+  const std::string name = options.name;
+  const Theme& look = theme(options.theme);
+  auto requestClose = [this, name, onClose = options.onClose] {
     destroy(name);
     if (onClose) onClose();
   };
-  windows_.push_back(std::make_unique<Window>(engine_, std::move(spec), look, std::move(requestClose)));
+  windows_.push_back(std::make_unique<Window>(engine_, std::move(options), look, std::move(requestClose)));
   return true;
 }
 
@@ -53,12 +53,12 @@ bool WidgetToolkit::addControl(std::unique_ptr<Control> control) {
   return true;
 }
 
-bool WidgetToolkit::newLabel(LabelSpec spec) { return addControl(std::make_unique<Label>(std::move(spec))); }
-bool WidgetToolkit::newText(TextSpec spec) { return addControl(std::make_unique<TextBlock>(std::move(spec))); }
-bool WidgetToolkit::newButton(ButtonSpec spec) { return addControl(std::make_unique<Button>(std::move(spec))); }
-bool WidgetToolkit::newSwitch(SwitchSpec spec) { return addControl(std::make_unique<Switch>(std::move(spec))); }
-bool WidgetToolkit::newSlider(SliderSpec spec) { return addControl(std::make_unique<Slider>(std::move(spec))); }
-bool WidgetToolkit::newList(ListSpec spec) { return addControl(std::make_unique<ListWidget>(std::move(spec))); }
+bool WidgetToolkit::newLabel(LabelSpec options) { return addControl(std::make_unique<Label>(std::move(options))); }
+bool WidgetToolkit::newText(TextSpec options) { return addControl(std::make_unique<TextBlock>(std::move(options))); }
+bool WidgetToolkit::newButton(ButtonSpec options) { return addControl(std::make_unique<Button>(std::move(options))); }
+bool WidgetToolkit::newSwitch(SwitchSpec options) { return addControl(std::make_unique<Switch>(std::move(options))); }
+bool WidgetToolkit::newSlider(SliderSpec options) { return addControl(std::make_unique<Slider>(std::move(options))); }
+bool WidgetToolkit::newList(ListSpec options) { return addControl(std::make_unique<ListWidget>(std::move(options))); }
 
 bool WidgetToolkit::destroy(const std::string& name) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->name() == name; });

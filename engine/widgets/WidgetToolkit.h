@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/runtime/WidgetHost.h"
-#include "engine/widgets/ControlSpecs.h"
+#include "engine/widgets/ControlOptions.h"
 #include "engine/widgets/Theme.h"
-#include "engine/widgets/WindowSpec.h"
+#include "engine/widgets/WindowOptions.h"
 
 namespace engine {
 
@@ -42,13 +42,13 @@ class WidgetToolkit : public WidgetHost {
   // The theme of this name; the built-in defaults for a name not loaded.
   const Theme& theme(const std::string& name) const;
 
-  bool newWindow(WindowSpec spec);
-  bool newLabel(LabelSpec spec);
-  bool newText(TextSpec spec);
-  bool newButton(ButtonSpec spec);
-  bool newSwitch(SwitchSpec spec);
-  bool newSlider(SliderSpec spec);
-  bool newList(ListSpec spec);
+  bool newWindow(WindowSpec options);
+  bool newLabel(LabelSpec options);
+  bool newText(TextSpec options);
+  bool newButton(ButtonSpec options);
+  bool newSwitch(SwitchSpec options);
+  bool newSlider(SliderSpec options);
+  bool newList(ListSpec options);
 
   // Removes a widget; a window goes with all its controls. False when there
   // is no widget of that name.

@@ -24,21 +24,21 @@ bool sameBounds(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-Window::Window(Engine& engine, WindowSpec spec, const Theme& theme, std::function<void()> requestClose)
-    : Widget(spec.name, WidgetKind::Window),
+Window::Window(Engine& engine, WindowSpec options, const Theme& theme, std::function<void()> requestClose)
+    : Widget(options.name, WidgetKind::Window),
       engine_(engine),
-      spec_(std::move(spec)),
+      options_(std::move(options)),
       theme_(&theme),
       requestClose_(std::move(requestClose)) {
-  spec_.width = std::max(spec_.width, 2 * spec_.margin + 1);
-  spec_.scale = spec_.scale > 0 ? spec_.scale : 1;
+  options_.width = std::max(options_.width, 2 * options_.margin + 1);
+  options_.scale = options_.scale > 0 ? options_.scale : 1;
   const auto& display = engine_.display();
   group_ = display.newGroup(&engine_.stage().widgets());
   group_->setName(name());
   chrome_ = display.newGroup(group_.get());
   content_ = display.newGroup(group_.get());
-  moved_ = spec_.position.has_value();
-  if (spec_.position) origin_ = *spec_.position;
+  moved_ = options_.position.has_value();
+  if (options_.position) origin_ = *options_.position;
   relayout(nullptr);
 }
 
@@ -49,7 +49,7 @@ Window::~Window() {
 }
 
 std::optional<Bounds> Window::screenBox() const {
-  return Bounds{origin_.x, origin_.y, origin_.x + spec_.width * scale_, origin_.y + height_ * scale_};
+  return Bounds{origin_.x, origin_.y, origin_.x + options_.width * scale_, origin_.y + height_ * scale_};
 }
 
 bool Window::isVisible() const { return group_->isEffectivelyVisible() && group_->parent(); }
@@ -58,8 +58,8 @@ Window::Geometry Window::measure(double scale) const {
   const Theme& theme = *theme_;
   const ControlLayout layout{engine_, theme, scale};
   const double bar = theme.sizes.captionBar;
-  const double margin = spec_.margin;
-  const double innerWidth = std::max(0.0, spec_.width - 2 * margin);
+  const double margin = options_.margin;
+  const double innerWidth = std::max(0.0, options_.width - 2 * margin);
   const double gap = theme.sizes.gap;
   const double halfWidth = std::max(0.0, (innerWidth - gap) / 2);
   auto bottomWidth = [&](Placement p) { return p == Placement::BottomFull ? innerWidth : halfWidth; };
@@ -71,8 +71,8 @@ Window::Geometry Window::measure(double scale) const {
   }
   const double bandWithGap = band > 0 ? band + gap : 0;
 
-  const bool fixed = spec_.height > 0;
-  const double fixedInner = std::max(spec_.height, spec_.leastHeight) - bar - 2 * margin;
+  const bool fixed = options_.height > 0;
+  const double fixedInner = std::max(options_.height, options_.leastHeight) - bar - 2 * margin;
   std::vector<Size> sizes;
   double contentBottom = 0;
   for (const auto& c : controls_) {
@@ -91,9 +91,9 @@ Window::Geometry Window::measure(double scale) const {
   }
 
   Geometry g;
-  g.height = fixed ? spec_.height : bar + 2 * margin + contentBottom + bandWithGap;
-  g.height = std::max(g.height, spec_.leastHeight);
-  g.scale = std::min({spec_.scale, kContentWidth / spec_.width, kContentHeight / g.height});
+  g.height = fixed ? options_.height : bar + 2 * margin + contentBottom + bandWithGap;
+  g.height = std::max(g.height, options_.leastHeight);
+  g.scale = std::min({options_.scale, kContentWidth / options_.width, kContentHeight / g.height});
   const double innerHeight = g.height - bar - 2 * margin;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Control& c = *controls_[i];
@@ -120,9 +120,9 @@ Window::Geometry Window::measure(double scale) const {
 }
 
 void Window::relayout(const Control* changed) {
-  Geometry g = measure(scale_ > 0 ? scale_ : spec_.scale);
+  Geometry g = measure(scale_ > 0 ? scale_ : options_.scale);
   // Text wraps a little differently at another scale: measure again there.
-  if (g.scale != (scale_ > 0 ? scale_ : spec_.scale)) g = measure(g.scale);
+  if (g.scale != (scale_ > 0 ? scale_ : options_.scale)) g = measure(g.scale);
   const bool resized = g.height != height_ || g.scale != scale_;
   height_ = g.height;
   scale_ = g.scale;
@@ -141,13 +141,13 @@ void Window::buildChrome() {
   const auto& display = engine_.display();
   const Theme& theme = *theme_;
   const double s = scale_;
-  const double width = spec_.width * s;
+  const double width = options_.width * s;
   const double height = height_ * s;
   const double radius = theme.radii.window * s;
   const double bar = theme.sizes.captionBar * s;
   chrome_->clear();
 
-  if (spec_.shadow && theme.shadow.enabled && theme.shadow.layers > 0) {
+  if (options_.shadow && theme.shadow.enabled && theme.shadow.layers > 0) {
     // Layers of growing size; where all overlap they add up to the theme's
     // opacity. They crowd near the panel, so the shadow fades out softly.
     const int layers = theme.shadow.layers;
@@ -205,10 +205,10 @@ void Window::buildChrome() {
   outline->stroke = theme.colours.panelStroke;
   outline->strokeWidth = std::max(1.0, 0.75 * s);
 
-  if (spec_.closeButton) buildCloseButton(*chrome_, bar);
+  if (options_.closeButton) buildCloseButton(*chrome_, bar);
 
-  content_->x = spec_.margin * s;
-  content_->y = (theme.sizes.captionBar + spec_.margin) * s;
+  content_->x = options_.margin * s;
+  content_->y = (theme.sizes.captionBar + options_.margin) * s;
 
   const Point centred{(kContentWidth - width) / 2, (kContentHeight - height) / 2};
   moveTo(moved_ ? origin_ : centred);
@@ -220,7 +220,7 @@ void Window::buildCloseButton(Group& chrome, double barHeight) {
   const double size = std::min(theme.sizes.closeButton * scale_, barHeight - 4 * scale_);
   auto button = display.newGroup(&chrome);
   button->setName(name() + ".close");
-  button->x = spec_.width * scale_ - barHeight / 2;
+  button->x = options_.width * scale_ - barHeight / 2;
   button->y = barHeight / 2;
   auto disc = display.newRect(button.get(), size, size);
   disc->cornerRadius = size / 2;
@@ -244,12 +244,12 @@ void Window::buildCloseButton(Group& chrome, double barHeight) {
 void Window::placeCaption() {
   if (!captionText_) return;
   const double s = scale_;
-  const double width = spec_.width * s;
+  const double width = options_.width * s;
   const double bar = theme_->sizes.captionBar * s;
   const double inset = 12 * s;
-  const double closeRoom = spec_.closeButton ? bar : 0;
+  const double closeRoom = options_.closeButton ? bar : 0;
   double room = 0;
-  if (spec_.captionAlign == TextAlign::Left) {
+  if (options_.captionAlign == TextAlign::Left) {
     captionText_->anchorX = 0;
     captionText_->x = inset;
     room = width - inset - std::max(inset, closeRoom);
@@ -259,11 +259,11 @@ void Window::placeCaption() {
     room = width - 2 * std::max(inset, closeRoom);
   }
   captionText_->setText(fitText(*engine_.display().metrics(), captionText_->font(), captionText_->fontSize(),
-                                spec_.caption, std::max(0.0, room)));
+                                options_.caption, std::max(0.0, room)));
 }
 
 void Window::setCaption(std::string caption) {
-  spec_.caption = std::move(caption);
+  options_.caption = std::move(caption);
   placeCaption();
 }
 
@@ -292,7 +292,7 @@ Control* Window::find(const std::string& controlName) const {
 void Window::refresh(Control& control) { relayout(&control); }
 
 void Window::moveTo(Point topLeft) {
-  const double width = spec_.width * scale_;
+  const double width = options_.width * scale_;
   const double height = height_ * scale_;
   origin_.x = std::clamp(topLeft.x, 0.0, std::max(0.0, kContentWidth - width));
   origin_.y = std::clamp(topLeft.y, 0.0, std::max(0.0, kContentHeight - height));
@@ -301,9 +301,9 @@ void Window::moveTo(Point topLeft) {
 }
 
 bool Window::handleFrameTouch(const TouchEvent& event) {
-  if (spec_.drag == DragAxes::None) return true;  // it still keeps the touch from what lies below
-  const bool alongX = spec_.drag == DragAxes::Horizontal || spec_.drag == DragAxes::Both;
-  const bool alongY = spec_.drag == DragAxes::Vertical || spec_.drag == DragAxes::Both;
+  if (options_.drag == DragAxes::None) return true;  // it still keeps the touch from what lies below
+  const bool alongX = options_.drag == DragAxes::Horizontal || options_.drag == DragAxes::Both;
+  const bool alongY = options_.drag == DragAxes::Vertical || options_.drag == DragAxes::Both;
   auto follow = [&](Point p) { moveTo({alongX ? p.x - grab_.x : origin_.x, alongY ? p.y - grab_.y : origin_.y}); };
   // The speed is measured between touch times; moves at one instant add up.
   auto track = [&](const TouchEvent& e) {

@@ -8,7 +8,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Theme.h"
-#include "engine/widgets/WindowSpec.h"
+#include "engine/widgets/WindowOptions.h"
 
 namespace engine {
 
@@ -21,19 +21,19 @@ class Engine;
 class Window : public Widget {
  public:
   // `requestClose` is what its close button does (the toolkit destroys it).
-  Window(Engine& engine, WindowSpec spec, const Theme& theme, std::function<void()> requestClose);
+  Window(Engine& engine, WindowSpec options, const Theme& theme, std::function<void()> requestClose);
   ~Window() override;
 
-  std::string caption() const override { return spec_.caption; }
+  std::string caption() const override { return options_.caption; }
   void setCaption(std::string caption);
   std::optional<Bounds> screenBox() const override;
   bool isVisible() const override;
 
-  const WindowSpec& spec() const { return spec_; }
+  const WindowSpec& options() const { return options_; }
   const Theme& theme() const { return *theme_; }
   double effectiveScale() const { return scale_; }
   // Size in units, before scaling.
-  Size size() const { return {spec_.width, height_}; }
+  Size size() const { return {options_.width, height_}; }
   Point origin() const { return origin_; }
   bool isGliding() const { return glider_.active(); }
   Group& group() { return *group_; }
@@ -63,7 +63,7 @@ class Window : public Widget {
   void glide();
 
   Engine& engine_;
-  WindowSpec spec_;
+  WindowSpec options_;
   const Theme* theme_;
   std::function<void()> requestClose_;
   std::shared_ptr<Group> group_;

@@ -44,3 +44,34 @@ TEST(MenuToPractice, TheFreeBuildGoesThroughTheAllViewAndTheAdvert) {
 }
 
 }  // namespace
+
+namespace {
+
+const nlohmann::json* findNamed(const nlohmann::json& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (o["name"] == name) return &o;
+    if (o.contains("children")) {
+      if (const auto* found = findNamed(o["children"], name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+TEST(SettingsFile, ASavedChangeIsInEffectAfterARestart) {
+  testsupport::TempDir dir;
+  const std::string lesson = "open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 100\n";
+  ASSERT_EQ(runScript(NIMBREL_APP_BINARY, dir,
+                      "wait 300\n" + lesson + "tap butSet\nwait 50\ntap LeftHanded\ntap buttonSave\nwait 50\nquit\n"),
+            0);
+  const auto dump = dir / "after.json";
+  ASSERT_EQ(runScript(NIMBREL_APP_BINARY, dir, "wait 300\n" + lesson + "dump " + dump.string() + "\nquit\n"), 0);
+  const auto state = readJson(dump);
+  const auto* strings = findNamed(state["objects"], "fretsBackground");
+  ASSERT_NE(strings, nullptr);
+  EXPECT_EQ((*strings)["x"], 477);
+  const auto* neck = findNamed(state["objects"], "neck");
+  ASSERT_NE(neck, nullptr);
+  EXPECT_EQ((*neck)["rotation"], 180);
+}
+
+}  // namespace

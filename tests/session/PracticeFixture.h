@@ -91,11 +91,15 @@ class PracticeFixture {
   }
   std::shared_ptr<engine::DisplayObject> named(const std::string& name) { return engine->stage().findVisible(name); }
   void tap(const std::string& name) {
-    auto object = named(name);
-    ASSERT_TRUE(object) << name;
-    const auto p = object->worldCentre();
-    engine->touchBegan(p);
-    engine->touchEnded(p);
+    std::optional<engine::Point> p;
+    if (engine->widgetHost()) p = engine->widgetHost()->centreOf(name);
+    if (!p) {
+      auto object = named(name);
+      ASSERT_TRUE(object) << name;
+      p = object->worldCentre();
+    }
+    engine->touchBegan(*p);
+    engine->touchEnded(*p);
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
 

@@ -10,8 +10,8 @@ namespace {
 class ControlsTest : public WidgetTest {
  protected:
   ControlsTest() {
-    auto spec = window("panel", 400, 0);
-    EXPECT_TRUE(toolkit->newWindow(spec));
+    auto options = window("panel", 400, 0);
+    EXPECT_TRUE(toolkit->newWindow(options));
   }
   bool textShown(const std::string& text) {
     const auto texts = engine->stage().visibleTexts();
@@ -21,14 +21,14 @@ class ControlsTest : public WidgetTest {
 
 TEST_F(ControlsTest, ASwitchTogglesOnATapAnywhereAndItsCaptionFollows) {
   std::vector<bool> changes;
-  SwitchSpec spec;
-  spec.name = "hand";
-  spec.window = "panel";
-  spec.captionOn = "Left Handed On";
-  spec.captionOff = "Left Handed Off";
-  spec.state = true;
-  spec.onChange = [&](bool on) { changes.push_back(on); };
-  ASSERT_TRUE(toolkit->newSwitch(spec));
+  SwitchSpec options;
+  options.name = "hand";
+  options.window = "panel";
+  options.captionOn = "Left Handed On";
+  options.captionOff = "Left Handed Off";
+  options.state = true;
+  options.onChange = [&](bool on) { changes.push_back(on); };
+  ASSERT_TRUE(toolkit->newSwitch(options));
   EXPECT_EQ(toolkit->toggleState("hand"), true);
   EXPECT_TRUE(textShown("Left Handed On"));
 
@@ -53,17 +53,17 @@ TEST_F(ControlsTest, ASwitchTogglesOnATapAnywhereAndItsCaptionFollows) {
 class SliderTest : public ControlsTest {
  protected:
   SliderTest() {
-    SliderSpec spec;
-    spec.name = "loop";
-    spec.window = "panel";
-    spec.minimum = 0;
-    spec.maximum = 20;
-    spec.step = 5;
-    spec.tickEvery = 5;
-    spec.value = 10;
-    spec.onChange = [this](int v) { changes.push_back(v); };
-    spec.bubbleText = [](int v) { return "Loop Every " + std::to_string(v) + " seconds"; };
-    EXPECT_TRUE(toolkit->newSlider(spec));
+    SliderSpec options;
+    options.name = "loop";
+    options.window = "panel";
+    options.minimum = 0;
+    options.maximum = 20;
+    options.step = 5;
+    options.tickEvery = 5;
+    options.value = 10;
+    options.onChange = [this](int v) { changes.push_back(v); };
+    options.bubbleText = [](int v) { return "Loop Every " + std::to_string(v) + " seconds"; };
+    EXPECT_TRUE(toolkit->newSlider(options));
     slider = static_cast<Slider*>(toolkit->findWidget("loop"));
   }
   // Where on screen the value sits along the track.
@@ -119,14 +119,14 @@ TEST_F(SliderTest, TouchingTheTrackMovesTheKnobThereAndCodeCanSetTheValue) {
 
 TEST_F(ControlsTest, AButtonFiresOnlyWhenTheTouchEndsOnItAndLooksPressedMeanwhile) {
   int released = 0;
-  ButtonSpec spec;
-  spec.name = "save";
-  spec.window = "panel";
-  spec.caption = "Save";
-  spec.icon = 15;
-  spec.width = 200;
-  spec.onRelease = [&] { ++released; };
-  ASSERT_TRUE(toolkit->newButton(spec));
+  ButtonSpec options;
+  options.name = "save";
+  options.window = "panel";
+  options.caption = "Save";
+  options.icon = 15;
+  options.width = 200;
+  options.onRelease = [&] { ++released; };
+  ASSERT_TRUE(toolkit->newButton(options));
   const auto* button = static_cast<const Button*>(toolkit->findWidget("save"));
   const Point c = centre("save");
 

@@ -24,19 +24,19 @@ class ListTest : public WidgetTest {
  protected:
   void make(std::shared_ptr<ListData> data, bool editable = false) {
     ASSERT_TRUE(toolkit->newWindow(window("lessons", 420, 420)));
-    ListSpec spec;
-    spec.name = "list";
-    spec.window = "lessons";
-    spec.data = std::move(data);
-    spec.fontSize = 12;
-    spec.editable = editable;
-    spec.onSelect = [this](const std::string& name, const ListData& shown, const ListRow& row, int position) {
+    ListSpec options;
+    options.name = "list";
+    options.window = "lessons";
+    options.data = std::move(data);
+    options.fontSize = 12;
+    options.editable = editable;
+    options.onSelect = [this](const std::string& name, const ListData& shown, const ListRow& row, int position) {
       selections.push_back({name, row.caption, position, &shown});
     };
-    spec.onDelete = [this](const std::string&, const ListData&, const ListRow& row, int position) {
+    options.onDelete = [this](const std::string&, const ListData&, const ListRow& row, int position) {
       deleted.push_back(row.caption + " @" + std::to_string(position));
     };
-    ASSERT_TRUE(toolkit->newList(spec));
+    ASSERT_TRUE(toolkit->newList(options));
     list = static_cast<ListWidget*>(toolkit->findWidget("list"));
   }
   std::optional<Point> rowPoint(const std::string& caption) { return toolkit->revealRow(caption); }

@@ -25,9 +25,9 @@ TEST_F(RenderedWindowTest, AWindowWithAListIsDrawnInTheThemesLookAboveTheScene) 
   auto scene = engine->display().newRect(&engine->stage().scenes(), 1024, 768);
   scene->anchorX = scene->anchorY = 0;
   scene->fill = sceneColour;
-  auto spec = window("w", 400, 300);
-  spec.caption = "";
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("w", 400, 300);
+  options.caption = "";
+  ASSERT_TRUE(toolkit->newWindow(options));
   auto data = std::make_shared<ListData>();
   data->rows = {{17, "", {}}, {29, "", {}}};
   ListSpec list;

@@ -36,9 +36,9 @@ TEST_F(ThemeTest, AMissingThemeFallsBackToTheDefaultsAndStillBuildsWindows) {
   EXPECT_FALSE(theme.icons.sheet.has_value());
   EXPECT_EQ(theme.colours.panel, Theme{}.colours.panel);
 
-  auto spec = window("plain");
-  spec.theme = "absent";
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("plain");
+  options.theme = "absent";
+  ASSERT_TRUE(toolkit->newWindow(options));
   ButtonSpec button;
   button.name = "go";
   button.window = "plain";

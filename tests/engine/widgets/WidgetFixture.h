@@ -66,14 +66,14 @@ class WidgetTest : public ::testing::Test {
   }
 
   WindowSpec window(const std::string& name, double width = 400, double height = 300) {
-    WindowSpec spec;
-    spec.name = name;
-    spec.theme = "theme_2";
-    spec.caption = name;
-    spec.width = width;
-    spec.height = height;
-    spec.scale = 1.5;
-    return spec;
+    WindowSpec options;
+    options.name = name;
+    options.theme = "theme_2";
+    options.caption = name;
+    options.width = width;
+    options.height = height;
+    options.scale = 1.5;
+    return options;
   }
 
   testsupport::TempDir documents;

@@ -102,8 +102,8 @@ TEST_F(WindowTest, ATallWindowShrinksItsScaleToFitTheScreenAndItsContentFollows)
 }
 
 TEST_F(WindowTest, AWindowWithoutAHeightIsAsHighAsItsControlsButNotBelowItsLeastHeight) {
-  auto spec = window("auto", 400, 0);
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("auto", 400, 0);
+  ASSERT_TRUE(toolkit->newWindow(options));
   const double empty = toolkit->findWindow("auto")->size().height;
   ButtonSpec button;
   button.name = "low";
@@ -112,12 +112,12 @@ TEST_F(WindowTest, AWindowWithoutAHeightIsAsHighAsItsControlsButNotBelowItsLeast
   ASSERT_TRUE(toolkit->newButton(button));
   const Theme& theme = toolkit->theme("theme_2");
   EXPECT_DOUBLE_EQ(toolkit->findWindow("auto")->size().height,
-                   theme.sizes.captionBar + 2 * spec.margin + 200 + theme.sizes.button);
+                   theme.sizes.captionBar + 2 * options.margin + 200 + theme.sizes.button);
   EXPECT_GT(toolkit->findWindow("auto")->size().height, empty);
 
-  spec.name = "floor";
-  spec.leastHeight = 500;
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  options.name = "floor";
+  options.leastHeight = 500;
+  ASSERT_TRUE(toolkit->newWindow(options));
   button.name = "floorButton";
   button.window = "floor";
   ASSERT_TRUE(toolkit->newButton(button));
@@ -148,9 +148,9 @@ TEST_F(WindowTest, BottomPlacedButtonsShareTheBottomEdgeWithinTheMargin) {
 }
 
 TEST_F(WindowTest, ADraggedWindowFollowsGlidesOnSlowingBySevenTenthsAndStaysOnScreen) {
-  auto spec = window("drag", 300, 200);
-  spec.drag = DragAxes::Both;
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("drag", 300, 200);
+  options.drag = DragAxes::Both;
+  ASSERT_TRUE(toolkit->newWindow(options));
   Window& w = *toolkit->findWindow("drag");
   const Point start = w.origin();
   const Point grip{start.x + 100, start.y + 10};  // on the caption bar
@@ -192,9 +192,9 @@ TEST_F(WindowTest, ADraggedWindowFollowsGlidesOnSlowingBySevenTenthsAndStaysOnSc
 }
 
 TEST_F(WindowTest, DraggingFollowsOnlyTheAllowedAxisAndAReleaseAtRestDoesNotGlide) {
-  auto spec = window("sideways", 300, 200);
-  spec.drag = DragAxes::Horizontal;
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("sideways", 300, 200);
+  options.drag = DragAxes::Horizontal;
+  ASSERT_TRUE(toolkit->newWindow(options));
   Window& w = *toolkit->findWindow("sideways");
   const Point start = w.origin();
   const Point grip{start.x + 50, start.y + 50};  // on the empty panel
@@ -254,10 +254,10 @@ TEST_F(WindowTest, NewerWindowsLieAboveOlderOnes) {
 
 TEST_F(WindowTest, TheCloseButtonDestroysTheWindowAndReportsIt) {
   int closed = 0;
-  auto spec = window("closable", 300, 200);
-  spec.closeButton = true;
-  spec.onClose = [&] { ++closed; };
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("closable", 300, 200);
+  options.closeButton = true;
+  options.onClose = [&] { ++closed; };
+  ASSERT_TRUE(toolkit->newWindow(options));
   tap(partCentre("closable.close"));
   EXPECT_FALSE(toolkit->exists("closable"));
   EXPECT_EQ(closed, 1);
@@ -282,10 +282,10 @@ TEST_F(WindowTest, WithoutACloseButtonOnlyItsOwnButtonClosesIt) {
 }
 
 TEST_F(WindowTest, DescriptionsGiveEveryWidgetWithItsKindCaptionStateAndBox) {
-  auto spec = window("panel", 400, 0);
-  spec.caption = "Settings";
-  spec.position = Point{40, 60};
-  ASSERT_TRUE(toolkit->newWindow(spec));
+  auto options = window("panel", 400, 0);
+  options.caption = "Settings";
+  options.position = Point{40, 60};
+  ASSERT_TRUE(toolkit->newWindow(options));
   LabelSpec label;
   label.name = "heading";
   label.window = "panel";

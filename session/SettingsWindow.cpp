@@ -1,0 +1,117 @@
+// The practice settings window of the practice scene.
+#include "app/TableFiles.h"
+#include "session/JamSessionScene.h"
+
+namespace nimbrel {
+
+namespace {
+
+std::string loopText(const char* every, int seconds) {
+  return std::string("Loop ") + every + " " + std::to_string(seconds) + " seconds";
+}
+
+}  // namespace
+
+void JamSessionScene::showSettingsWindow() {
+  auto& gui = *app_.GUI;
+  engine::WindowSpec window;
+  window.name = kSettingsWindow;
+  window.theme = app_.settings.Theme;
+  window.caption = "Settings";
+  window.width = 390;
+  window.height = 510;
+  window.leastHeight = 510;
+  window.margin = 20;
+  window.scale = app_.GUIScale;
+  window.shadow = true;
+  window.closeButton = false;
+  window.drag = engine::DragAxes::Both;
+  if (!gui.newWindow(window)) return;  // one at a time
+
+  const SettingsRecord& s = app_.settings;
+  auto toggle = [&](const char* name, const char* label, bool state, double y) {
+    engine::SwitchSpec spec;
+    spec.name = name;
+    spec.window = kSettingsWindow;
+    spec.captionOn = std::string(label) + " On";
+    spec.captionOff = std::string(label) + " Off";
+    spec.state = state;
+    spec.x = 15;
+    spec.y = y;
+    spec.width = 220;
+    gui.newSwitch(spec);
+  };
+  toggle("LeftHanded", "Left Handed", s.LeftHanded, 10);
+  toggle("FlipStrings", "Flip Strings", s.FlipStrings, 50);
+  toggle("ShowIntervals", "Show Intervals", s.ShowIntervals, 90);
+  toggle("AudioSet", "Audio", s.AudioSet, 130);
+
+  engine::LabelSpec label;
+  label.name = kLoopText;
+  label.window = kSettingsWindow;
+  label.caption = loopText("every", s.Loop_value);
+  label.x = 10;
+  label.y = 165;
+  label.align = engine::TextAlign::Centre;
+  gui.newLabel(label);
+
+  engine::SliderSpec slider;
+  slider.name = kLoopSlider;
+  slider.window = kSettingsWindow;
+  slider.minimum = kLoopValueMin;
+  slider.maximum = kLoopValueMax;
+  slider.step = 1;
+  slider.tickEvery = 2;
+  slider.value = s.Loop_value;
+  slider.width = 250;
+  slider.x = (window.width - 2 * window.margin - slider.width) / 2;
+  slider.y = 195;
+  slider.onChange = [this](int value) { app_.GUI->setCaption(kLoopText, loopText("Every", value)); };
+  slider.bubbleText = [](int value) { return loopText("Every", value); };
+  gui.newSlider(slider);
+
+  engine::ButtonSpec save;
+  save.name = "buttonSave";
+  save.window = kSettingsWindow;
+  save.caption = "Save";
+  save.icon = 15;
+  save.placement = engine::Placement::BottomLeftHalf;
+  save.onRelease = [this] {
+    saveSessionSettings();
+    app_.GUI->destroy(kSettingsWindow);
+    if (view_) {
+      fretboard_.DesignLetterNoteTables(*view_);
+      drawPosition(session_.currentPosition);
+    }
+    applyAudioSetting();
+  };
+  gui.newButton(save);
+
+  engine::ButtonSpec cancel;
+  cancel.name = "buttonCancel";
+  cancel.window = kSettingsWindow;
+  cancel.caption = "Cancel";
+  cancel.icon = 16;
+  cancel.placement = engine::Placement::BottomRightHalf;
+  cancel.onRelease = [this] {
+    app_.GUI->destroy(kSettingsWindow);
+    applyAudioSetting();
+  };
+  gui.newButton(cancel);
+}
+
+void JamSessionScene::saveSessionSettings() {
+  auto& gui = *app_.GUI;
+  SettingsRecord& s = app_.settings;
+  s.Randomize = false;
+  s.LeftHanded = gui.toggleState("LeftHanded").value_or(s.LeftHanded);
+  s.FlipStrings = gui.toggleState("FlipStrings").value_or(s.FlipStrings);
+  s.ShowIntervals = gui.toggleState("ShowIntervals").value_or(s.ShowIntervals);
+  s.AudioSet = gui.toggleState("AudioSet").value_or(s.AudioSet);
+  s.Loop_value = gui.value(kLoopSlider).value_or(s.Loop_value);
+  s.Loop_timer.reset();
+  // A failed write keeps the old file whole; the new settings still apply now.
+  saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName);
+}
+
+}  // namespace nimbrel
