@@ -1,5 +1,6 @@
 #include "screens/Scenes.h"
 
+#include "screens/InfoScenes.h"
 #include "screens/InteractiveAdsScene.h"
 #include "screens/MainMenuScene.h"
 #include "session/JamSessionScene.h"
@@ -33,6 +34,8 @@ void registerAppScenes(AppState& state) {
   scenes.registerScene("jamsession", [s] { return std::make_unique<JamSessionScene>(*s); });
   scenes.registerScene("interactiveads", [s] { return std::make_unique<InteractiveAdsScene>(*s); });
   scenes.registerScene("passthru", [s] { return std::make_unique<PassthruScene>(*s); });
+  scenes.registerScene("help", [s] { return std::make_unique<HelpScene>(*s); });
+  scenes.registerScene("videos", [s] { return std::make_unique<VideosScene>(*s); });
   state.engine.registerScriptCommand("open-lesson", [s](const std::string& id) { return openLesson(*s, id); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/device/HighResolutionImages.h"
 #include "engine/files/FileIO.h"
+#include "engine/video/HeadlessVideoPlayer.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio)
   display_ = std::make_unique<DisplayFactory>(scheduler_, fonts_,
                                               [this](const std::string& file) { return resolveImage(file); });
   tweens_ = std::make_unique<Tweens>(scheduler_);
+  video_ = std::make_unique<HeadlessVideoPlayer>(scheduler_);
   scenes_ = std::make_unique<SceneManager>(scheduler_, stage_.scenes());
   scenes_->setChangeObserver([this](bool changing) {
     if (changing) touch_.cancelAll(scheduler_.now());
@@ -32,6 +34,7 @@ Engine::~Engine() {
   // Scenes release what they hold (streams, timers, display objects) while
   // everything they use still exists.
   scenes_.reset();
+  video_.reset();
   // Then the app's own state, while the clock and the stage it built on still exist.
   owned_.clear();
   tweens_.reset();

@@ -23,6 +23,7 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Tweens.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -62,6 +63,10 @@ class Engine {
   Audio& audio() { return *audio_; }
   const Audio& audio() const { return *audio_; }
   FontLibrary& fonts() { return *fonts_; }
+  // The full-screen video player: one that only keeps virtual time until a
+  // shell with a window sets a real one.
+  VideoPlayer& video() { return *video_; }
+  void setVideoPlayer(std::unique_ptr<VideoPlayer> player) { video_ = std::move(player); }
 
   // The widget toolkit registers itself here; null until it does.
   void setWidgetHost(WidgetHost* host) { widgetHost_ = host; }
@@ -116,6 +121,7 @@ class Engine {
   TouchDispatcher touch_;
   std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<VideoPlayer> video_;
   WidgetHost* widgetHost_ = nullptr;
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;

@@ -10,6 +10,7 @@
 #include "engine/render/StageRenderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/Shell.h"
+#include "engine/video/MpvVideoPlayer.h"
 
 namespace engine {
 
@@ -182,6 +183,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   {
     Engine engine(std::move(options), std::move(audio));
     DesktopLoop loop(engine, window.get(), renderer.get());
+    engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler()));
     if (starter) starter(engine);
     std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {

@@ -1,0 +1,48 @@
+#include "engine/video/MpvVideoPlayer.h"
+
+namespace engine {
+
+MpvVideoPlayer::~MpvVideoPlayer() {
+  poller_.reset();
+  mpv_.reset();
+}
+
+void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void()> onEnded) {
+  close();
+  onEnded_ = std::move(onEnded);
+  mpv_ = startMpv({{"vo", "gpu"}, {"fullscreen", "yes"}, {"osc", "yes"}, {"input-default-bindings", "yes"},
+                   {"input-vo-keyboard", "yes"}, {"keep-open", "no"}, {"terminal", "no"}, {"config", "no"}});
+  const std::string path = file.string();
+  const char* command[] = {"loadfile", path.c_str(), nullptr};
+  if (!mpv_ || mpv_command(mpv_.get(), command) < 0) {
+    mpv_.reset();
+    auto ended = std::exchange(onEnded_, nullptr);
+    if (ended) scheduler_.after(0, ended);
+    return;
+  }
+  poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
+}
+
+void MpvVideoPlayer::poll() {
+  while (mpv_) {
+    const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
+    if (event->event_id == MPV_EVENT_NONE) return;
+    if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) {
+      finish();
+      return;
+    }
+  }
+}
+
+void MpvVideoPlayer::finish() {
+  poller_.reset();
+  mpv_.reset();
+  auto ended = std::exchange(onEnded_, nullptr);
+  if (ended) scheduler_.after(0, ended);
+}
+
+void MpvVideoPlayer::close() {
+  if (mpv_) finish();
+}
+
+}  // namespace engine

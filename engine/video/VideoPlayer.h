@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+namespace engine {
+
+// A full-screen video player over the app. `play` starts a file and calls
+// `onEnded` once, on the engine's thread, when playback ends, the user closes
+// the player, or the file cannot be played (then on the next timer pass).
+class VideoPlayer {
+ public:
+  virtual ~VideoPlayer() = default;
+  virtual void play(const std::filesystem::path& file, std::function<void()> onEnded) = 0;
+  virtual bool isPlaying() const = 0;
+  // Ends playback early; onEnded still follows.
+  virtual void close() = 0;
+};
+
+}  // namespace engine

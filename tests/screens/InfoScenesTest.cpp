@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Startup.h"
+#include "engine/audio/RecordingAudio.h"
+#include "screens/InfoScenes.h"
+#include "screens/Scenes.h"
+#include "support/TempDir.h"
+
+namespace nimbrel {
+namespace {
+
+class InfoScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::EngineOptions o;
+    o.resourceDir = NIMBREL_RESOURCE_DIR;
+    o.documentsDir = dir / "docs";
+    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
+    StartupOptions options;
+    options.console = &console;
+    options.registerScenes = registerAppScenes;
+    state = startApp(*engine, options).get();
+    wait(300);
+  }
+  void wait(double ms) { engine->scheduler().advanceBy(ms); }
+  void tap(const std::string& name) {
+    auto object = engine->stage().findVisible(name);
+    ASSERT_TRUE(object) << name;
+    const auto p = object->worldCentre();
+    engine->touchBegan(p);
+    engine->touchEnded(p);
+  }
+  void go(const std::string& button) {
+    tap(button);
+    wait(0);
+  }
+  std::string scene() { return engine->scenes().currentName(); }
+
+  testsupport::TempDir dir;
+  std::ostringstream console;
+  std::unique_ptr<engine::Engine> engine;
+  AppState* state = nullptr;
+};
+
+TEST_F(InfoScenes, TheHelpSlidesAppearHalfASecondAfterEntry) {
+  go("butHelp");
+  wait(200);  // the slide in: entered
+  EXPECT_EQ(scene(), "help");
+  EXPECT_TRUE(engine->stage().findVisible("screenTitle"));
+  EXPECT_EQ(std::static_pointer_cast<engine::Text>(engine->stage().findVisible("screenTitle"))->text(), "Nimbrel Help");
+  wait(499);
+  EXPECT_FALSE(engine->stage().findVisible("helpSlides"));
+  wait(1);
+  auto slides = std::dynamic_pointer_cast<engine::ScrollView>(engine->stage().findVisible("helpSlides"));
+  ASSERT_TRUE(slides);
+  EXPECT_EQ(slides->x, 50);
+  EXPECT_EQ(slides->y, 40);
+  EXPECT_EQ(slides->contentSize(), (engine::Size{920, 760}));
+  ASSERT_TRUE(slides->mask);
+  EXPECT_EQ(slides->mask->file, "help/helpmask.png");
+  ASSERT_EQ(slides->size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(slides->at(i)->y, 400 + 770.0 * static_cast<double>(i)) << "one column, 770 apart";
+  }
+  // The home button lies above the slides.
+  auto& view = *engine->scenes().view("help");
+  EXPECT_GT(view.indexOf(view.findByName("butHome").get()), view.indexOf(slides.get()));
+  slides->scrollTo(-1500);
+  EXPECT_LT(slides->at(0)->worldCentre().y, 0) << "the slides scroll together";
+  go("butHome");
+  wait(300);
+  EXPECT_EQ(scene(), "mainmenu");
+}
+
+TEST_F(InfoScenes, LeavingHelpBeforeTheSlidesShowLeavesNothingBehind) {
+  go("butHelp");
+  wait(300);
+  go("butHome");
+  wait(1000);
+  EXPECT_EQ(scene(), "mainmenu");
+  EXPECT_FALSE(engine->stage().findVisible("helpSlides"));
+  EXPECT_FALSE(engine->scenes().hasView("help"));
+}
+
+TEST_F(InfoScenes, NeitherSceneRecordsItselfSoResumeLeadsHome) {
+  for (const char* button : {"butHelp", "butVideos"}) {
+    go(button);
+    wait(400);
+    EXPECT_EQ(state->AppLastScene, "mainmenu") << button;
+    engine->deliver(engine::AppEvent::Suspend);
+    engine->deliver(engine::AppEvent::Resume);
+    wait(400);
+    EXPECT_EQ(scene(), "mainmenu") << button;
+  }
+}
+
+TEST_F(InfoScenes, AVideoThatCannotBePlayedEndsAtOnceAndTheButtonsStillWork) {
+  go("butVideos");
+  wait(400);
+  EXPECT_EQ(scene(), "videos");
+  EXPECT_EQ(std::static_pointer_cast<engine::Text>(engine->stage().findVisible("screenTitle"))->text(),
+            "Nimbrel Training Videos");
+  go("butGettingStarted");
+  wait(100);
+  go("butWalkingScales");
+  wait(100'000);  // whatever the files, every video has ended by now
+  EXPECT_FALSE(engine->video().isPlaying());
+  EXPECT_NE(console.str().find("video session ended\n"), std::string::npos);
+  go("butHome");
+  wait(300);
+  EXPECT_EQ(scene(), "mainmenu");
+}
+
+TEST(HeadlessVideo, EndsAfterTheFilesDurationInVirtualTime) {
+  testsupport::TempDir dir;
+  const auto file = dir / "clip.mp4";
+  const std::string make = "ffmpeg -loglevel error -f lavfi -i color=c=blue:s=64x48:d=2 -c:v libx264 -pix_fmt yuv420p '" +
+                           file.string() + "'";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ffmpeg could not make a clip";
+  engine::EngineOptions o;
+  o.resourceDir = dir.path();
+  o.documentsDir = dir / "docs";
+  engine::Engine e(o, std::make_unique<engine::RecordingAudio>());
+  int ended = 0;
+  e.video().play(file, [&] { ++ended; });
+  EXPECT_TRUE(e.video().isPlaying());
+  e.scheduler().advanceBy(1900);
+  EXPECT_EQ(ended, 0);
+  e.scheduler().advanceBy(200);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(e.video().isPlaying());
+  e.video().play(dir / "missing.mp4", [&] { ++ended; });
+  e.scheduler().advanceBy(0);
+  EXPECT_EQ(ended, 2) << "a file that cannot be played ends at once";
+}
+
+}  // namespace
+}  // namespace nimbrel
