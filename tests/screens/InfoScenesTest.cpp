@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -134,6 +135,23 @@ TEST(HeadlessVideo, EndsAfterTheFilesDurationInVirtualTime) {
   e.video().play(dir / "missing.mp4", [&] { ++ended; });
   e.scheduler().advanceBy(0);
   EXPECT_EQ(ended, 2) << "a file that cannot be played ends at once";
+}
+
+}  // namespace
+}  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+TEST(HelpContent, TheBuildShipsFourSlidesAndTheirMask) {
+  const std::filesystem::path help = std::filesystem::path(NIMBREL_RESOURCE_DIR) / "help";
+  for (const char* name : {"slide1.png", "slide2.png", "slide3.png", "slide4.png", "helpmask.png"}) {
+    SDL_Surface* image = IMG_Load((help / name).c_str());
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_EQ(image->w, 920) << name;
+    EXPECT_EQ(image->h, 760) << name;
+    SDL_FreeSurface(image);
+  }
 }
 
 }  // namespace
