@@ -52,7 +52,8 @@ constexpr Grammar kGrammar[] = {
     {"dump", ScriptOp::Dump, 0, true},
     {"expect-scene", ScriptOp::ExpectScene, 0, true},
     {"expect-text", ScriptOp::ExpectText, 0, true},
-    {"quit", ScriptOp::Quit, 0, false},
+    {"quit", ScriptOp::Quit, 0, false},          {"record", ScriptOp::Record, 0, true},
+    {"record-stop", ScriptOp::RecordStop, 0, false},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   wait MS | tap NAME | tap-at X Y | drag X1 Y1 X2 Y2 MS | select TEXT
 //   event start|suspend|resume|exit | screenshot FILE | dump FILE
 //   expect-scene NAME | expect-text TEXT | quit
+//   record DIR (frames at 30 a second while time passes) | record-stop
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit, AppCommand };
+enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit, Record, RecordStop, AppCommand };
 
 struct ScriptCommand {
   ScriptOp op;

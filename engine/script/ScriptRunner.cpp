@@ -6,6 +6,7 @@
 #include "engine/data/Json.h"
 #include "engine/files/FileIO.h"
 #include "engine/runtime/Engine.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/script/StateDump.h"
 
 namespace engine {
@@ -40,6 +41,26 @@ std::string visibleTextList(Engine& engine) {
 
 ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std::ostream& errors) {
   Engine& engine = host.engine();
+  // While recording, waits are cut at every thirtieth of a second and a frame written there.
+  std::unique_ptr<FrameRecorder> recorder;
+  Micros nextFrame = 0;
+  constexpr double kRecordFrameMs = 1000.0 / 30;
+  auto letPass = [&](double ms) {
+    if (!recorder) {
+      host.wait(ms);
+      return;
+    }
+    const Micros until = engine.scheduler().now() + fromMillis(ms);
+    while (engine.scheduler().now() < until) {
+      const Micros step = std::min(until, nextFrame) - engine.scheduler().now();
+      if (step > 0) host.wait(toMillis(step));
+      if (engine.scheduler().now() >= nextFrame) {
+        recorder->writeFrame(engine.stage().root());
+        nextFrame += fromMillis(kRecordFrameMs);
+      }
+      if (engine.quitRequested()) return;
+    }
+  };
   auto fail = [&errors](const ScriptCommand& c, const std::string& message) {
     errors << "line " << c.line << ": " << message << "\n";
     return ScriptResult{1, false};
@@ -47,7 +68,14 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
 
   for (const auto& c : commands) {
     switch (c.op) {
-      case ScriptOp::Wait: host.wait(c.numbers[0]); break;
+      case ScriptOp::Wait: letPass(c.numbers[0]); break;
+      case ScriptOp::Record:
+        recorder = std::make_unique<FrameRecorder>(c.text, engine.files().resourceDir(), engine.fonts());
+        if (!recorder->ready()) return fail(c, "record: cannot write frames into " + c.text);
+        recorder->writeFrame(engine.stage().root());
+        nextFrame = engine.scheduler().now() + fromMillis(kRecordFrameMs);
+        break;
+      case ScriptOp::RecordStop: recorder.reset(); break;
       case ScriptOp::Tap: {
         auto p = centreOfNamed(engine, c.text);
         if (!p) return fail(c, "tap " + c.text + ": no visible object or widget of that name");
@@ -62,7 +90,7 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
         const int steps = std::max(1, static_cast<int>(std::ceil(ms / kFrameMs)));
         engine.touchBegan(from);
         for (int i = 1; i <= steps; ++i) {
-          host.wait(ms / steps);
+          letPass(ms / steps);
           const double k = static_cast<double>(i) / steps;
           engine.touchMoved({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
         }

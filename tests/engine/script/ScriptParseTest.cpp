@@ -88,6 +88,11 @@ TEST(ScriptParse, AppCommandsTakeTheRestOfTheLineOnceRegistered) {
   EXPECT_EQ(c[0].text, "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7");
   EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("open-lesson x\n")));
   EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("open-lesson\n", {"open-lesson"})));
+  const auto recording = parseScript("record frames/a b\nrecord-stop\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(recording));
+  EXPECT_EQ(std::get<std::vector<ScriptCommand>>(recording)[0].text, "frames/a b");
+  EXPECT_EQ(std::get<std::vector<ScriptCommand>>(recording)[1].op, ScriptOp::RecordStop);
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record\n")));
 }
 
 }  // namespace

@@ -176,6 +176,22 @@ TEST_F(EndToEnd, FailedExpectationsExitOneAndSayWhatWasFound) {
   EXPECT_NE(r.errors.find("nothingByThatName"), std::string::npos) << r.errors;
 }
 
+TEST_F(EndToEnd, RecordWritesFramesAtThirtyASecondWhileTimePasses) {
+  const fs::path frames = dir / "frames";
+  const auto r = runScript("wait 100\nrecord " + frames.string() + "\nwait 500\ntap redBox\nwait 500\nrecord-stop\n"
+                           "wait 1000\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(frames)) count += entry.path().extension() == ".jpg" ? 1 : 0;
+  EXPECT_EQ(count, 31u) << "one frame at the start and 30 for the second that passed";
+  SDL_Surface* last = IMG_Load((frames / "frame00031.jpg").c_str());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->w, 1024);
+  const Pixel blue = pixelAt(last, 300, 300);
+  EXPECT_GT(blue.b, 150) << "the second scene has slid in";
+  SDL_FreeSurface(last);
+}
+
 TEST_F(EndToEnd, DragMovesATouchAcrossTheScreen) {
   // A drag that starts on the box but ends off it is no tap.
   const auto r = runScript(

@@ -1,0 +1,45 @@
+#include "engine/render/FrameRecorder.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "engine/display/Stage.h"
+#include "engine/render/RgbaSurface.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/StageRenderer.h"
+
+namespace engine {
+
+struct FrameRecorder::Output {
+  SurfacePtr surface;
+  RendererPtr renderer;
+  std::unique_ptr<StageRenderer> stage;
+};
+
+FrameRecorder::FrameRecorder(std::filesystem::path folder, std::filesystem::path resourceDir, FontLibrary& fonts)
+    : folder_(std::move(folder)), out_(std::make_unique<Output>()) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  out_->surface = makeRgbaSurface(static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+  if (!out_->surface) return;
+  out_->renderer.reset(SDL_CreateSoftwareRenderer(out_->surface.get()));
+  if (!out_->renderer) return;
+  out_->stage = std::make_unique<StageRenderer>(out_->renderer.get(), std::move(resourceDir), fonts);
+  ready_ = std::filesystem::is_directory(folder_, ec);
+}
+
+FrameRecorder::~FrameRecorder() = default;
+
+bool FrameRecorder::writeFrame(const Group& root) {
+  if (!ready_) return false;
+  out_->stage->render(root, 1, 1);
+  SDL_RenderFlush(out_->renderer.get());
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%05d.jpg", frames_ + 1);
+  if (IMG_SaveJPG(out_->surface.get(), (folder_ / name).c_str(), 90) != 0) return false;
+  ++frames_;
+  return true;
+}
+
+}  // namespace engine

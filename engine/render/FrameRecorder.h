@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "engine/display/Group.h"
+#include "engine/text/FontLibrary.h"
+
+namespace engine {
+
+class StageRenderer;
+
+// Writes the stage as numbered 1024 x 768 JPEG frames (frame00001.jpg, ...),
+// keeping its textures from frame to frame so that a long recording stays quick.
+class FrameRecorder {
+ public:
+  FrameRecorder(std::filesystem::path folder, std::filesystem::path resourceDir, FontLibrary& fonts);
+  ~FrameRecorder();
+  FrameRecorder(const FrameRecorder&) = delete;
+  FrameRecorder& operator=(const FrameRecorder&) = delete;
+
+  bool ready() const { return ready_; }
+  bool writeFrame(const Group& root);
+  int framesWritten() const { return frames_; }
+
+ private:
+  std::filesystem::path folder_;
+  struct Output;
+  std::unique_ptr<Output> out_;
+  bool ready_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace engine
