@@ -21,7 +21,7 @@ FrameRecorder::FrameRecorder(std::filesystem::path folder, std::filesystem::path
     : folder_(std::move(folder)), out_(std::make_unique<Output>()) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  out_->surface = makeRgbaSurface(static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+  out_->surface = makeRgbaSurface(kWidth, kHeight);
   if (!out_->surface) return;
   out_->renderer.reset(SDL_CreateSoftwareRenderer(out_->surface.get()));
   if (!out_->renderer) return;
@@ -33,7 +33,7 @@ FrameRecorder::~FrameRecorder() = default;
 
 bool FrameRecorder::writeFrame(const Group& root) {
   if (!ready_) return false;
-  out_->stage->render(root, 1, 1);
+  out_->stage->render(root, kWidth / kContentWidth, kHeight / kContentHeight);
   SDL_RenderFlush(out_->renderer.get());
   char name[32];
   std::snprintf(name, sizeof name, "frame%05d.jpg", frames_ + 1);

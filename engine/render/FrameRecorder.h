@@ -9,8 +9,9 @@ namespace engine {
 
 class StageRenderer;
 
-// Writes the stage as numbered 1024 x 768 JPEG frames (frame00001.jpg, ...),
-// keeping its textures from frame to frame so that a long recording stays quick.
+// Writes the stage as numbered JPEG frames (frame00001.jpg, ...), 640 x 480:
+// the size of the training videos, and quick enough for long recordings,
+// since it keeps its textures from frame to frame.
 class FrameRecorder {
  public:
   FrameRecorder(std::filesystem::path folder, std::filesystem::path resourceDir, FontLibrary& fonts);
@@ -21,6 +22,9 @@ class FrameRecorder {
   bool ready() const { return ready_; }
   bool writeFrame(const Group& root);
   int framesWritten() const { return frames_; }
+
+ static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
 
  private:
   std::filesystem::path folder_;

@@ -156,3 +156,34 @@ TEST(HelpContent, TheBuildShipsFourSlidesAndTheirMask) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+std::string probe(const std::filesystem::path& file, const std::string& entries) {
+  const std::string cmd = "ffprobe -v error -show_entries " + entries + " -of csv=p=0 '" + file.string() + "'";
+  std::string out;
+  if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+TEST(VideoContent, TheBuildShipsTwoShortH264VideosWithSound) {
+  if (std::system("ffprobe -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffprobe";
+  const std::filesystem::path videos = std::filesystem::path(NIMBREL_RESOURCE_DIR) / "videos";
+  for (const char* name : {"gettingstarted.mp4", "walkingscales.mp4"}) {
+    const auto file = videos / name;
+    ASSERT_TRUE(std::filesystem::exists(file)) << name;
+    EXPECT_LE(std::filesystem::file_size(file), 6u * 1024 * 1024) << name;
+    const double seconds = std::stod(probe(file, "format=duration"));
+    EXPECT_GT(seconds, 20) << name;
+    EXPECT_LE(seconds, 90) << name;
+    EXPECT_EQ(probe(file, "stream=codec_name"), "h264\naac\n") << name;
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel

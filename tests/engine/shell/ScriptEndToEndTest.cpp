@@ -186,8 +186,8 @@ TEST_F(EndToEnd, RecordWritesFramesAtThirtyASecondWhileTimePasses) {
   EXPECT_EQ(count, 31u) << "one frame at the start and 30 for the second that passed";
   SDL_Surface* last = IMG_Load((frames / "frame00031.jpg").c_str());
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->w, 1024);
-  const Pixel blue = pixelAt(last, 300, 300);
+  EXPECT_EQ(last->w, 640);
+  const Pixel blue = pixelAt(last, 190, 190);
   EXPECT_GT(blue.b, 150) << "the second scene has slid in";
   SDL_FreeSurface(last);
 }
