@@ -1,0 +1,92 @@
+#include "tools/tracks/Render.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "tools/tracks/Pcm.h"
+#include "tools/tracks/Smf.h"
+
+namespace nimbrel::tracks {
+namespace {
+
+// The loop starts this far before the downbeat of the second pass, so the
+// join falls among ringing notes instead of on the attacks of the downbeat,
+// whose first samples step from silence by nature. About 12 ms, and shorter
+// than a sixteenth note, so no other attack lands there either.
+constexpr long kLoopLeadFrames = 256;
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Result<Done> writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) return Result<Done>::failure("cannot write " + path);
+  return Result<Done>::success({});
+}
+
+Result<Done> run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) return Result<Done>::failure("failed: " + command);
+  return Result<Done>::success({});
+}
+
+Result<Done> renderAndEncode(const Arrangement& arrangement, const std::string& workStem, const std::string& outPath,
+                             const RenderTools& tools) {
+  auto written = writeBytes(workStem + ".mid", writeSmf(arrangement, 1, 0));
+  if (!written.ok()) return written;
+  // Two passes: the second starts with the first one's tail still ringing,
+  // which is exactly what the loop point needs.
+  const std::string renderMidi = workStem + ".render.mid";
+  const std::string renderWav = workStem + ".render.wav";
+  written = writeBytes(renderMidi, writeSmf(arrangement, 2, arrangement.barTicks()));
+  if (!written.ok()) return written;
+  // Without chorus: its free-running modulation differs from one pass to
+  // the next, which would put a step at the loop point.
+  auto ran = run(quoted(tools.fluidsynth) + " -ni -q -C0 -g 0.5 -O float -r " + std::to_string(kSampleRate) + " -F " +
+                 quoted(renderWav) + " " + quoted(tools.soundfont) + " " + quoted(renderMidi) + " > /dev/null");
+  if (!ran.ok()) return ran;
+
+  auto rendered = readWav(renderWav);
+  if (!rendered.ok()) return Result<Done>::failure(rendered.error());
+  const long pass = arrangement.passFrames(kSampleRate);
+  if (rendered.value().sampleRate != kSampleRate || rendered.value().frames() < 2 * pass) {
+    return Result<Done>::failure(renderWav + ": expected " + std::to_string(2 * pass) + " frames at " +
+                                 std::to_string(kSampleRate) + " Hz");
+  }
+  Pcm loop = framesOf(rendered.value(), pass - kLoopLeadFrames, pass);
+  applyGainDb(loop, kTargetRmsDbfs - rmsDbfs(loop));
+  if (peakDbfs(loop) > kPeakCeilingDbfs) {
+    return Result<Done>::failure(outPath + ": peak " + std::to_string(peakDbfs(loop)) + " dBFS at the target level");
+  }
+  const std::string loopWav = workStem + ".loop.wav";
+  written = writeWav(loopWav, loop);
+  if (!written.ok()) return written;
+  const std::string partial = outPath + ".partial";
+  ran = run(quoted(tools.oggenc) + " -Q -q 3 -o " + quoted(partial) + " " + quoted(loopWav));
+  if (!ran.ok()) return ran;
+  std::error_code error;
+  std::filesystem::rename(partial, outPath, error);
+  if (error) return Result<Done>::failure("cannot move " + partial + ": " + error.message());
+  return Result<Done>::success({});
+}
+
+}  // namespace
+
+Result<Done> renderTrack(const Arrangement& arrangement, const std::string& workStem, const std::string& outPath,
+                         const RenderTools& tools) {
+  auto done = renderAndEncode(arrangement, workStem, outPath, tools);
+  std::error_code ignored;
+  for (const char* suffix : {".render.mid", ".render.wav", ".loop.wav"}) {
+    std::filesystem::remove(workStem + suffix, ignored);
+  }
+  return done;
+}
+
+}  // namespace nimbrel::tracks

@@ -1,0 +1,25 @@
+#pragma once
+// From arrangement to a seamlessly looping, level-matched Ogg Vorbis file.
+#include <string>
+
+#include "tools/tracks/Arrangement.h"
+#include "tools/tracks/Result.h"
+
+namespace nimbrel::tracks {
+
+inline constexpr int kSampleRate = 22050;
+inline constexpr double kTargetRmsDbfs = -20.0;
+inline constexpr double kPeakCeilingDbfs = -1.0;
+
+struct RenderTools {
+  std::string fluidsynth;
+  std::string oggenc;
+  std::string soundfont;
+};
+
+// Writes `workStem`.mid (one pass, kept for reading) and the Ogg file at
+// `outPath`; intermediate files under `workStem` are removed afterwards.
+Result<Done> renderTrack(const Arrangement& arrangement, const std::string& workStem, const std::string& outPath,
+                         const RenderTools& tools);
+
+}  // namespace nimbrel::tracks
