@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalogue/SeedList.h"
+#include "tools/common/Result.h"
 #include "tools/sessions/Marking.h"
-#include "tools/sessions/Result.h"
 
 namespace nimbrel::sessions {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/Result.h"
 #include "tools/sessions/Fingering.h"
-#include "tools/sessions/Result.h"
 #include "tools/sessions/Scale.h"
 
 namespace nimbrel::sessions {

@@ -2,8 +2,8 @@
 // Which neck positions a lesson shows, as fingering shapes ordered from the nut up.
 #include <vector>
 
+#include "tools/common/Result.h"
 #include "tools/sessions/Fingering.h"
-#include "tools/sessions/Result.h"
 #include "tools/sessions/Scale.h"
 
 namespace nimbrel::sessions {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sessions/Result.h"
+#include "tools/common/Result.h"
 
 namespace nimbrel::sessions {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tracks/Result.h"
+#include "tools/common/Result.h"
 
 namespace nimbrel::tracks {
 

@@ -2,8 +2,8 @@
 // From arrangement to a seamlessly looping, level-matched Ogg Vorbis file.
 #include <string>
 
+#include "tools/common/Result.h"
 #include "tools/tracks/Arrangement.h"
-#include "tools/tracks/Result.h"
 
 namespace nimbrel::tracks {
 

@@ -1,10 +1,10 @@
 #pragma once
-// A value, or the reason there is none.
+// A value, or the reason there is none: what the build-time generators return.
 #include <optional>
 #include <string>
 #include <utility>
 
-namespace nimbrel::tracks {
+namespace nimbrel {
 
 template <class T>
 class Result {
@@ -23,6 +23,7 @@ class Result {
   std::string error_;
 };
 
+// What a step that makes nothing but can fail gives back.
 struct Done {};
 
-}  // namespace nimbrel::tracks
+}  // namespace nimbrel
