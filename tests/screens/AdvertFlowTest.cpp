@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "screens/InteractiveAdsScene.h"
 #include "screens/Scenes.h"
+#include "support/HeadlessApp.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
@@ -34,16 +35,12 @@ class ScriptedProvider : public engine::AdProvider {
 class AdvertFlow : public ::testing::Test {
  protected:
   void start(bool freeEdition) {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = dir / "docs";
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    StartupOptions options;
-    options.console = &console;
-    options.registerScenes = registerAppScenes;
-    options.isFreeEdition = freeEdition;
-    options.webSite = "http://example.test/nimbrel";
-    state = startApp(*engine, options).get();
+    app.start(dir / "docs", [freeEdition](StartupOptions& o) {
+      o.isFreeEdition = freeEdition;
+      o.webSite = "http://example.test/nimbrel";
+    });
+    engine = app.engine.get();
+    state = app.state;
     auto scripted = std::make_unique<ScriptedProvider>();
     provider = scripted.get();
     state->adService = std::make_unique<engine::AdService>(std::move(scripted));
@@ -67,8 +64,8 @@ class AdvertFlow : public ::testing::Test {
   }
 
   testsupport::TempDir dir;
-  std::ostringstream console;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::HeadlessApp app;
+  engine::Engine* engine = nullptr;
   AppState* state = nullptr;
   ScriptedProvider* provider = nullptr;
 };
@@ -189,16 +186,10 @@ TEST_F(AdvertFlow, SuspendWhileTheAdvertShowsThenResumeLandsInTheSessionAndTheAd
 }
 
 TEST_F(AdvertFlow, PassthruWithoutAPreviousSceneStillGoesOn) {
-  start(true);
-  engine = nullptr;  // a fresh launch in which passthru is the first scene
-  engine::EngineOptions o;
-  o.resourceDir = NIMBREL_RESOURCE_DIR;
-  o.documentsDir = dir / "docs2";
-  engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-  StartupOptions options;
-  options.console = &console;
-  options.registerScenes = registerAppScenes;
-  state = startApp(*engine, options).get();
+  // A fresh launch in which passthru is the first scene.
+  app.start(dir / "docs");
+  engine = app.engine.get();
+  state = app.state;
   state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
   state->LessonType = "System";
   state->SelectedInstrument = "Guitar";

@@ -7,6 +7,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "screens/InfoScenes.h"
 #include "screens/Scenes.h"
+#include "support/HeadlessApp.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
@@ -15,14 +16,9 @@ namespace {
 class InfoScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = dir / "docs";
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    StartupOptions options;
-    options.console = &console;
-    options.registerScenes = registerAppScenes;
-    state = startApp(*engine, options).get();
+    app.start(dir / "docs");
+    engine = app.engine.get();
+    state = app.state;
     wait(300);
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
@@ -40,8 +36,8 @@ class InfoScenes : public ::testing::Test {
   std::string scene() { return engine->scenes().currentName(); }
 
   testsupport::TempDir dir;
-  std::ostringstream console;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::HeadlessApp app;
+  engine::Engine* engine = nullptr;
   AppState* state = nullptr;
 };
 
@@ -108,7 +104,7 @@ TEST_F(InfoScenes, AVideoThatCannotBePlayedEndsAtOnceAndTheButtonsStillWork) {
   go("butWalkingScales");
   wait(100'000);  // whatever the files, every video has ended by now
   EXPECT_FALSE(engine->video().isPlaying());
-  EXPECT_NE(console.str().find("video session ended\n"), std::string::npos);
+  EXPECT_NE(app.console.str().find("video session ended\n"), std::string::npos);
   go("butHome");
   wait(300);
   EXPECT_EQ(scene(), "mainmenu");
@@ -117,8 +113,9 @@ TEST_F(InfoScenes, AVideoThatCannotBePlayedEndsAtOnceAndTheButtonsStillWork) {
 TEST(HeadlessVideo, EndsAfterTheFilesDurationInVirtualTime) {
   testsupport::TempDir dir;
   const auto file = dir / "clip.mp4";
-  const std::string make = "ffmpeg -loglevel error -f lavfi -i color=c=blue:s=64x48:d=2 -c:v libx264 -pix_fmt yuv420p '" +
-                           file.string() + "'";
+  const std::string make =
+      "ffmpeg -loglevel error -f lavfi -i color=c=blue:s=64x48:d=2 -c:v libx264 -pix_fmt yuv420p '" + file.string() +
+      "'";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ffmpeg could not make a clip";
   engine::EngineOptions o;
   o.resourceDir = dir.path();

@@ -79,7 +79,9 @@ TEST_F(LessonsListTest, ItemsCarryTheRowUnchanged) {
 TEST_F(LessonsListTest, RowsOfOtherInstrumentsAreLeftOutEvenInTheAllView) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "INSERT INTO nimbrellist VALUES ('aaaaaaaa-0000-4000-8000-000000000000','Bass5','System','A Bass5 Lesson','1/1/2014')",
+  sqlite3_exec(db,
+               "INSERT INTO nimbrellist VALUES ('aaaaaaaa-0000-4000-8000-000000000000','Bass5','System','A Bass5 "
+               "Lesson','1/1/2014')",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
   const auto all = builder->MyLessonsByInstrument("0");

@@ -4,9 +4,10 @@
 
 #include "app/Startup.h"
 #include "engine/audio/RecordingAudio.h"
-#include "screens/MainMenuScene.h"
 #include "engine/widgets/Window.h"
+#include "screens/MainMenuScene.h"
 #include "screens/Scenes.h"
+#include "support/HeadlessApp.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
@@ -15,15 +16,9 @@ namespace {
 class MainMenu : public ::testing::Test {
  protected:
   void start(bool freeEdition = true) {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = dir / "docs";
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    StartupOptions options;
-    options.console = &console;
-    options.registerScenes = registerAppScenes;
-    options.isFreeEdition = freeEdition;
-    state = startApp(*engine, options).get();
+    app.start(dir / "docs", [freeEdition](StartupOptions& o) { o.isFreeEdition = freeEdition; });
+    engine = app.engine.get();
+    state = app.state;
     wait(300);
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
@@ -54,8 +49,8 @@ class MainMenu : public ::testing::Test {
   std::string scene() { return engine->scenes().currentName(); }
 
   testsupport::TempDir dir;
-  std::ostringstream console;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::HeadlessApp app;
+  engine::Engine* engine = nullptr;
   AppState* state = nullptr;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+// The whole app started on a headless engine over the shipped resources, with
+// a documents folder of the test's own.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/Startup.h"
+#include "engine/audio/RecordingAudio.h"
+#include "screens/Scenes.h"
+
+namespace testsupport {
+
+struct HeadlessApp {
+  std::unique_ptr<engine::Engine> engine;
+  nimbrel::AppState* state = nullptr;  // kept alive by the engine
+  std::ostringstream console;
+
+  // Starts the app; `adjust` may change the start-up options first.
+  void start(const std::filesystem::path& documents,
+             const std::function<void(nimbrel::StartupOptions&)>& adjust = nullptr) {
+    engine::EngineOptions o;
+    o.resourceDir = NIMBREL_RESOURCE_DIR;
+    o.documentsDir = documents;
+    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
+    nimbrel::StartupOptions options;
+    options.console = &console;
+    options.registerScenes = nimbrel::registerAppScenes;
+    if (adjust) adjust(options);
+    state = nimbrel::startApp(*engine, options).get();
+  }
+};
+
+}  // namespace testsupport
