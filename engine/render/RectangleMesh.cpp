@@ -45,6 +45,13 @@ void RectangleMesh::fill(const Bounds& box, double radius, const Affine& m, SDL_
   vertices_.clear();
   indices_.clear();
   if (box.empty()) return;
+  if (clampRadius(box, radius) <= 0) {
+    // Two triangles: SDL's software renderer mistakes a fan of four around the
+    // centre for something else once it is turned.
+    appendOutline(box, 0, 0, m, color);
+    indices_ = {0, 1, 2, 0, 2, 3};
+    return;
+  }
   vertices_.push_back(vertex(m, {(box.left + box.right) / 2, (box.top + box.bottom) / 2}, color));
   appendOutline(box, radius, segmentsFor(clampRadius(box, radius), m), m, color);
   const int n = static_cast<int>(vertices_.size()) - 1;

@@ -92,6 +92,19 @@ TEST_F(RenderTest, TurnedRectanglesTurnAboutTheirReferencePoint) {
   EXPECT_PIXEL(out, 320, 400, kBlack);
 }
 
+TEST_F(RenderTest, ARectangleTurnedByAnEighthIsAWholeDiamond) {
+  auto rect = factory_.newRect(parent(), 100, 100);
+  rect->x = rect->y = 400;
+  rect->rotation = 45;
+  rect->fill = kRed;
+  const SDL_Surface* out = draw();
+  for (const auto& [x, y] : {std::pair{400, 400}, {400, 340}, {400, 460}, {340, 400}, {460, 400}}) {
+    EXPECT_PIXEL(out, x, y, kRed);
+  }
+  EXPECT_PIXEL(out, 460, 340, kBlack);
+  EXPECT_PIXEL(out, 340, 460, kBlack);
+}
+
 TEST_F(RenderTest, GroupsMoveTurnAndScaleTheirChildren) {
   auto group = factory_.newGroup(parent());
   group->x = 500;
