@@ -1,5 +1,6 @@
 #include "screens/MenuWindows.h"
 
+#include "app/AppWindow.h"
 #include "screens/MainMenuScene.h"
 
 namespace nimbrel {
@@ -25,7 +26,9 @@ std::shared_ptr<engine::ListData> toListData(const LessonListData& list) {
 
 std::string copyrightText(const std::string& webSite) {
   return "Nimbrel, copyright 2012.\n"
-         "The app: " + webSite + "\n"
+         "The app: " +
+         webSite +
+         "\n"
          "Featured musician Orlend Vale: http://www.orlendvale.com\n"
          "Made by Harrowmark (Mara Quill, Teo Vance and Ines Rowe): http://www.harrowmark.com\n"
          "\n"
@@ -42,19 +45,9 @@ void openRatingPopup(AppState& state) {
 void MainMenuScene::openLessonsWindow(const std::string& instrumentCode) {
   auto& gui = *state_.GUI;
   if (gui.exists(kLessonsWindow)) return;
-  const std::string caption = lessonsCaption(instrumentCode);
-  engine::WindowSpec window;
-  window.name = kLessonsWindow;
-  window.theme = state_.settings.Theme;
-  window.caption = caption;
-  window.width = 600;
-  window.height = 650;
+  engine::WindowSpec window = appWindow(state_, kLessonsWindow, lessonsCaption(instrumentCode), 600, 650);
   window.leastHeight = 550;
-  window.margin = 20;
-  window.scale = state_.GUIScale;
-  window.shadow = true;
   window.closeButton = true;
-  window.drag = engine::DragAxes::Both;
   if (!gui.newWindow(window)) return;
 
   const LessonListSet set = lessons_->MyLessonsByInstrument(instrumentCode);
@@ -120,17 +113,7 @@ void MainMenuScene::startLesson(const std::string& instrument) {
 
 void MainMenuScene::openCopyrightWindow() {
   auto& gui = *state_.GUI;
-  engine::WindowSpec window;
-  window.name = kCopyrightWindow;
-  window.theme = state_.settings.Theme;
-  window.caption = "Copyright Notice 2012";
-  window.width = 575;
-  window.height = 480;
-  window.margin = 20;
-  window.scale = state_.GUIScale;
-  window.shadow = true;
-  window.closeButton = false;
-  window.drag = engine::DragAxes::Both;
+  const engine::WindowSpec window = appWindow(state_, kCopyrightWindow, "Copyright Notice 2012", 575, 480);
   if (!gui.newWindow(window)) return;
 
   engine::TextSpec text;

@@ -1,4 +1,5 @@
 // The practice settings window of the practice scene.
+#include "app/AppWindow.h"
 #include "app/TableFiles.h"
 #include "session/JamSessionScene.h"
 
@@ -14,18 +15,8 @@ std::string loopText(const char* every, int seconds) {
 
 void JamSessionScene::showSettingsWindow() {
   auto& gui = *app_.GUI;
-  engine::WindowSpec window;
-  window.name = kSettingsWindow;
-  window.theme = app_.settings.Theme;
-  window.caption = "Settings";
-  window.width = 390;
-  window.height = 510;
+  engine::WindowSpec window = appWindow(app_, kSettingsWindow, "Settings", 390, 510);
   window.leastHeight = 510;
-  window.margin = 20;
-  window.scale = app_.GUIScale;
-  window.shadow = true;
-  window.closeButton = false;
-  window.drag = engine::DragAxes::Both;
   if (!gui.newWindow(window)) return;  // one at a time
 
   const SettingsRecord& s = app_.settings;

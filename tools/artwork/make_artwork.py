@@ -15,6 +15,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images"))
 
 
+
+def icon_shadow_filter(fid):
+    """The drop shadow and faint glow of the light icons on the dark bars."""
+    return (
+        f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">'
+        '<feGaussianBlur in="SourceAlpha" stdDeviation="1.1" result="a"/>'
+        '<feOffset in="a" dy="1.4" result="b"/>'
+        '<feFlood flood-color="#000000" flood-opacity="0.75"/>'
+        '<feComposite in2="b" operator="in" result="s"/>'
+        '<feGaussianBlur in="SourceAlpha" stdDeviation="2.2" result="g"/>'
+        '<feFlood flood-color="#ffffff" flood-opacity="0.12"/>'
+        '<feComposite in2="g" operator="in" result="gl"/>'
+        '<feMerge><feMergeNode in="gl"/><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>'
+        '</filter>'
+    )
+
 def f(v):
     """Compact number formatting for SVG attributes."""
     s = "%.2f" % v
@@ -511,16 +527,7 @@ def noteinfo():
 def icon_defs(y0, y1):
     return [
         lin("metal", 0, y0, 0, y1, [(0, "#ffffff"), (0.5, "#e9ecf0"), (1, "#b4bac4")], user=True),
-        '<filter id="sh" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">'
-        '<feGaussianBlur in="SourceAlpha" stdDeviation="1.1" result="a"/>'
-        '<feOffset in="a" dy="1.4" result="b"/>'
-        '<feFlood flood-color="#000000" flood-opacity="0.75"/>'
-        '<feComposite in2="b" operator="in" result="s"/>'
-        '<feGaussianBlur in="SourceAlpha" stdDeviation="2.2" result="g"/>'
-        '<feFlood flood-color="#ffffff" flood-opacity="0.12"/>'
-        '<feComposite in2="g" operator="in" result="gl"/>'
-        '<feMerge><feMergeNode in="gl"/><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>'
-        '</filter>',
+        icon_shadow_filter("sh"),
     ]
 
 

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True      # leave no cache beside the scripts
 sys.path.insert(0, HERE)
 
-from make_artwork import OUT, blur_filter, f, lin, rad, shadow_filter, write  # noqa: E402
+from make_artwork import OUT, blur_filter, f, icon_shadow_filter, lin, rad, shadow_filter, write  # noqa: E402
 
 AMBER = "#ffb24a"
 SILVER = [(0, "#ffffff"), (0.5, "#e9ecf0"), (1, "#b4bac4")]
@@ -905,16 +905,7 @@ def tile_defs(y0, y1):
         lin("tamber", 0, 0, 0, 1, [(0, AMBER, 0.0), (0.6, AMBER, 0.0), (1, AMBER, 0.22)]),
         lin("metal", 0, y0, 0, y1, SILVER, user=True),
         lin("tmetal", 0, 0, 0, 1, [(0, "#ffffff"), (0.55, "#eef0f3"), (1, "#c3c8d0")]),
-        '<filter id="ish" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB">'
-        '<feGaussianBlur in="SourceAlpha" stdDeviation="1.1" result="a"/>'
-        '<feOffset in="a" dy="1.4" result="b"/>'
-        '<feFlood flood-color="#000000" flood-opacity="0.75"/>'
-        '<feComposite in2="b" operator="in" result="s"/>'
-        '<feGaussianBlur in="SourceAlpha" stdDeviation="2.2" result="g"/>'
-        '<feFlood flood-color="#ffffff" flood-opacity="0.12"/>'
-        '<feComposite in2="g" operator="in" result="gl"/>'
-        '<feMerge><feMergeNode in="gl"/><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>'
-        '</filter>',
+        icon_shadow_filter("ish"),
     ]
 
 
