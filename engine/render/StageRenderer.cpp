@@ -58,6 +58,9 @@ void StageRenderer::render(const Group& root, double scaleX, double scaleY) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   textScale_ = std::max(scaleX, scaleY);
+  // What was composed for objects that no longer exist goes at once: a
+  // scene left behind frees its offscreen pixels even when frames are rare.
+  std::erase_if(compositions_, [](const auto& item) { return item.second.owner.expired(); });
   draw(root, Affine::scaling(scaleX, scaleY), 1.0);
   if (frame_ % kSweepEveryFrames == 0) sweep();
 }
@@ -278,6 +281,11 @@ bool StageRenderer::ensureTarget(Composition& c, int width, int height) {
 
 StageRenderer::Composition& StageRenderer::composition(const DisplayObject& object) {
   Composition& c = compositions_[&object];
+  // A new object may live where a destroyed one did; it starts afresh.
+  if (c.owner.lock().get() != &object) {
+    c = Composition{};
+    c.owner = object.weak_from_this();
+  }
   c.lastUsed = frame_;
   return c;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,9 @@ class StageRenderer {
   // scaleX and scaleY are output pixels per content unit on each axis.
   void render(const Group& root, double scaleX, double scaleY);
 
+  // Objects drawn offscreen whose pixels are kept for the next frame.
+  std::size_t compositionCount() const { return compositions_.size(); }
+
  private:
   // An object drawn offscreen and then onto the output: a masked object, or
   // a rotated scroll view. For a masked image, what it was made from.
@@ -48,6 +52,7 @@ class StageRenderer {
     TexturePtr target;
     TexturePtr texture;
     std::uint64_t lastUsed = 0;
+    std::weak_ptr<const DisplayObject> owner;
   };
 
   void draw(const DisplayObject& object, const Affine& parent, double alpha);

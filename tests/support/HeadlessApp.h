@@ -13,9 +13,9 @@
 namespace testsupport {
 
 struct HeadlessApp {
+  std::ostringstream console;  // outlives the engine, whose scenes write to it as they go
   std::unique_ptr<engine::Engine> engine;
   nimbrel::AppState* state = nullptr;  // kept alive by the engine
-  std::ostringstream console;
 
   // Starts the app; `adjust` may change the start-up options first.
   void start(const std::filesystem::path& documents,

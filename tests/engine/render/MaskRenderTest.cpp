@@ -70,6 +70,22 @@ TEST_F(MaskWindow, ANewMaskFileReplacesTheOldAndNothingShowsOutsideIt) {
   EXPECT_PIXEL(out, 500, 400, kBlack);
 }
 
+TEST_F(MaskWindow, WhatWasComposedForAnImageGoesWithTheImage) {
+  draw();
+  EXPECT_EQ(compositions(), 1u);
+  parent()->remove(image_.get());
+  image_.reset();
+  writeSolid("images/blue.png", 200, 100, kBlue);
+  auto blue = factory_.newImage(parent(), "images/blue.png", 200, 100);
+  blue->x = 500;
+  blue->y = 400;
+  factory_.setMask(*blue, "images/window.png", 200, 100);
+  const SDL_Surface* out = draw();
+  EXPECT_EQ(compositions(), 1u) << "the removed image's pixels are still kept";
+  for (int x : {483, 500, 516}) EXPECT_PIXEL(out, x, 400, kBlue);
+  EXPECT_PIXEL(out, 470, 400, kBlack);
+}
+
 struct CoverageCase {
   const char* name;
   Color maskColour;

@@ -153,6 +153,8 @@ class RenderTest : public ::testing::Test {
 
   Group& root() { return stage_.root(); }
   Group* parent() { return &stage_.scenes(); }
+  // Objects whose offscreen pixels the canvas keeps; 0 before the first draw.
+  std::size_t compositions() const { return stageRenderer_ ? stageRenderer_->compositionCount() : 0; }
 
   TempFolder folder_;
   Scheduler scheduler_;

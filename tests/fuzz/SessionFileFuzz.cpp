@@ -1,0 +1,48 @@
+// A session file's bytes, opened as a lesson on the practice screen: loaded,
+// every position drawn, the last one rendered, and the screen left again.
+#include <array>
+
+#include "fuzz/FuzzApp.h"
+#include "session/JamSessionScene.h"
+
+namespace {
+
+constexpr const char* kLessonId = "00000000-0000-4000-8000-000000000000";
+constexpr std::array<const char*, 4> kInstruments{"Guitar", "Bass4", "Ukulele", "BariUke"};
+
+struct Harness {
+  fuzzsupport::ScratchDir dir{"nimbrel-fuzz-session"};
+  fuzzsupport::FuzzApp app{dir.path()};
+  fuzzsupport::Painter painter{*app.engine, 256, 192};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Harness h;
+  auto& state = *h.app.state;
+  auto& engine = *h.app.engine;
+  fuzzsupport::putFile(h.dir.path() / (std::string(kLessonId) + ".xml"), fuzzsupport::bytesOf(data, size));
+
+  // A lesson of the user's own is read from the documents folder.
+  state.AppIDCode = kLessonId;
+  state.LessonType = "User";
+  state.SelectedInstrument = kInstruments[size % kInstruments.size()];
+  engine.scenes().gotoScene("jamsession", engine::Transition::none());
+  engine.scheduler().advanceBy(fuzzsupport::kFrameMs);
+
+  if (auto* practice = dynamic_cast<nimbrel::JamSessionScene*>(engine.scenes().scene("jamsession"))) {
+    const int count = practice->session().positionCount;
+    for (int p = 1; p <= count; ++p) practice->drawPosition(p);
+    engine.scheduler().advanceBy(fuzzsupport::kFrameMs);
+    // The masked neck is composed again for every new scene, which costs more
+    // than all the rest; its picture does not depend on the file's bytes.
+    auto neck = practice->fretboard().neck;
+    if (neck) neck->visible = false;
+    h.painter.paint();
+    if (neck) neck->visible = true;
+  }
+  engine.scenes().gotoScene("mainmenu", engine::Transition::none());
+  h.app.settle(fuzzsupport::kFrameMs);
+  return 0;
+}

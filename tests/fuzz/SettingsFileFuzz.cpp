@@ -1,0 +1,29 @@
+// The settings file's bytes, read back by the table reader and by a start-up
+// of the whole app, which then opens the practice screen that obeys them.
+#include "fuzz/FuzzApp.h"
+#include "app/TableFiles.h"
+
+namespace {
+fuzzsupport::ScratchDir& scratch() {
+  static fuzzsupport::ScratchDir dir{"nimbrel-fuzz-settings"};
+  return dir;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto documents = scratch().path();
+  fuzzsupport::putFile(documents / nimbrel::kSettingsFileName, fuzzsupport::bytesOf(data, size));
+  (void)nimbrel::loadTable(engine::Files(NIMBREL_RESOURCE_DIR, documents), nimbrel::kSettingsFileName);
+
+  fuzzsupport::FuzzApp app(documents, size % 2 == 0);
+  auto& engine = *app.engine;
+  if (auto lessons = app.state->oSQL->getLessonsByInstrument("0"); lessons && !lessons->empty()) {
+    const auto& lesson = (*lessons)[size % lessons->size()];
+    app.state->AppIDCode = lesson.Appid;
+    app.state->LessonType = lesson.LessonType;
+    app.state->SelectedInstrument = lesson.InstrumentType;
+    engine.scenes().gotoScene("jamsession", engine::Transition::none());
+    app.settle(2500);
+  }
+  return 0;
+}
