@@ -36,8 +36,10 @@ void onSuspend(AppState& state) {
 }
 
 void onResume(AppState& state) {
+  // A record that could not be written (or read back) leaves the one kept in
+  // memory at the suspend.
   const auto stored = loadTable(state.engine.files(), state.ResumeFileName);
-  state.SuspendResumeSetting = stored ? resumeFromJson(*stored) : ResumeRecord{};
+  if (stored) state.SuspendResumeSetting = resumeFromJson(*stored);
   const std::string last = state.SuspendResumeSetting.LastScene.value_or("");
   // Only the scene name is used: the selection still in memory decides the lesson.
   const bool needsLesson = last == "jamsession" || last == "interactiveads";

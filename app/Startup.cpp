@@ -1,9 +1,42 @@
 #include "app/Startup.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include "app/AppEvents.h"
 #include "app/TableFiles.h"
+#include "engine/files/FileIO.h"
 
 namespace nimbrel {
+
+namespace {
+
+// A catalogue file of one run, removed (with what SQLite left beside it) when
+// the engine lets go of it.
+struct ScratchCatalogue {
+  std::filesystem::path file;
+  ~ScratchCatalogue() {
+    engine::deleteFile(file);
+    engine::deleteFile(file.string() + "-journal");
+  }
+};
+
+// Where the catalogue goes when the documents folder cannot hold it: the
+// temporary folder, under a name of this run alone. Empty when there is none.
+std::string scratchCatalogue(engine::Engine& engine) {
+  static std::atomic<int> counter{0};
+  std::error_code ec;
+  const auto folder = std::filesystem::temp_directory_path(ec);
+  if (ec || folder.empty()) return {};
+  auto scratch = std::make_shared<ScratchCatalogue>();
+  scratch->file =
+      folder / ("nimbrel-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db");
+  engine.keepAlive(scratch);
+  return scratch->file.string();
+}
+
+}  // namespace
 
 std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options) {
   auto state = std::make_shared<AppState>(engine);
@@ -37,6 +70,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(5);
   s.APPKeys = makeAppKeys(options.appleTeamPrefix, options.nookEan);
   s.DebugMode = options.DebugMode;
+  engine.setDebugLog(options.DebugMode ? options.console : nullptr);
   s.isFreeEdition = options.isFreeEdition;
   s.isAmazonStore = options.isAmazonStore;
   s.isNook = false;
@@ -74,7 +108,14 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   if (stored) s.settings = settingsFromJson(*stored);
 
   step(12);
-  s.oSQL->validateDatabase(s.Database);
+  if (!s.oSQL->validateDatabase(s.Database)) {
+    // The documents folder takes no catalogue (it is not a folder, or not
+    // writable): this run builds its own elsewhere, so the lessons still open.
+    if (std::string scratch = scratchCatalogue(engine); !scratch.empty()) {
+      s.Database = scratch;
+      s.oSQL->validateDatabase(s.Database);
+    }
+  }
 
   step(13);
   if (!stored) {

@@ -1,6 +1,7 @@
 #include "screens/InfoScenes.h"
 
 #include "app/DeferredAction.h"
+#include "engine/files/FileIO.h"
 #include "engine/input/ImageButton.h"
 
 namespace nimbrel {
@@ -111,6 +112,8 @@ void VideosScene::enter(engine::Group& view) {
 void VideosScene::play(const std::string& file) {
   AppState* s = &state_;
   auto path = state_.engine.files().resourcePath(file);
+  // The player ends a file it cannot play at once.
+  if (!path || !engine::fileExists(*path)) state_.debug("videos: no file " + file);
   state_.engine.video().play(path.value_or(file), [s] {
     if (s->console) *s->console << "video session ended\n";
   });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Nimbrel with AddressSanitizer and UndefinedBehaviorSanitizer (the
-# `asan` preset) and runs every test. Exits non-zero when anything fails.
+# Builds Nimbrel with clang, AddressSanitizer, UndefinedBehaviorSanitizer and
+# the fuzz targets (the `asan` preset) and runs every test, short fuzz and
+# monkey runs included. Exits non-zero when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

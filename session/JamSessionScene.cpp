@@ -211,10 +211,15 @@ void JamSessionScene::applyAudioSetting() {
   if (app_.settings.AudioSet) {
     if (!backingTrack_) {
       if (session_.backingTrackFile.empty()) return;
-      auto path = app_.engine.files().resourcePath(app_.audioDir + session_.backingTrackFile);
-      if (!path) return;
-      backingTrack_ = audio.loadStream(*path);
-      if (backingTrack_) audio.play(*backingTrack_, 1, -1);
+      const std::string file = app_.audioDir + session_.backingTrackFile;
+      auto path = app_.engine.files().resourcePath(file);
+      if (path) backingTrack_ = audio.loadStream(*path);
+      // A track that is not there, or does not decode, leaves the lesson silent.
+      if (!backingTrack_) {
+        app_.debug("audio: cannot load " + file);
+        return;
+      }
+      audio.play(*backingTrack_, 1, -1);
     } else {
       audio.resume(1);
     }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "engine/files/UniqueFd.h"
@@ -60,6 +62,24 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
+constexpr std::string_view kPartialMarker = ".partial-";
+constexpr std::size_t kUniqueSuffixLength = 6;  // what mkostemp puts for XXXXXX
+
+// Removes what earlier writes of this target left when their process died
+// between creating the temporary file and renaming it.
+void removeLeftPartials(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + std::string(kPartialMarker);
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix) &&
+        it->is_regular_file(ec)) {
+      ::unlink(it->path().c_str());
+    }
+  }
+}
+
 void syncFolder(const std::filesystem::path& folder) {
   const std::filesystem::path& name = folder.empty() ? std::filesystem::path{"."} : folder;
   UniqueFd fd{::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -98,7 +118,9 @@ bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes
   if (!target.has_filename()) {
     return false;
   }
-  std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+  removeLeftPartials(target);
+  std::string pattern =
+      (target.parent_path() / (target.filename().string() + std::string(kPartialMarker) + "XXXXXX")).string();
   UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
   if (!fd.valid()) {
     return false;

@@ -20,7 +20,9 @@ struct AtomicWriteHooks {
 
 // Replaces target with bytes so that, even if the process dies midway, the
 // target holds either its old content or the new one, never a mix. On
-// failure the target is left untouched and no temporary file remains.
+// failure the target is left untouched and no temporary file remains. The
+// new bytes go first to "<target>.partial-XXXXXX" beside it; a write also
+// removes such files that a process killed in mid-write left behind.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {});
 
 // True when no file is left at the path, including when there was none.

@@ -42,11 +42,25 @@ Engine::~Engine() {
 }
 
 std::string Engine::resolveImage(const std::string& file) const {
-  if (file.find("@2") != std::string::npos) return file;
-  if (!usesHighResolutionImages(device_.pixelsPerContentUnit(), device_.model())) return file;
-  std::string high = highResolutionName(file);
-  if (auto path = files_.resourcePath(high); path && fileExists(*path)) return high;
+  if (file.find("@2") == std::string::npos &&
+      usesHighResolutionImages(device_.pixelsPerContentUnit(), device_.model())) {
+    std::string high = highResolutionName(file);
+    if (auto path = files_.resourcePath(high); path && fileExists(*path)) return high;
+  }
+  // An image that is not there is left out of the picture; the log names it once.
+  if (debugLog_ && !reportedImages_.contains(file)) {
+    const auto path = files_.resourcePath(file);
+    if (!path || !fileExists(*path)) {
+      reportedImages_.insert(file);
+      *debugLog_ << "images: no file " << file << "\n";
+    }
+  }
   return file;
+}
+
+void Engine::setDebugLog(std::ostream* log) {
+  debugLog_ = log;
+  fonts_->setDebugLog(log);
 }
 
 void Engine::deliver(AppEvent event) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ class Engine {
   // Resolves an image name by the "@2" rule for this device.
   std::string resolveImage(const std::string& file) const;
 
+  // Where diagnostic lines go (image and font files that are not there);
+  // null, the default, writes none.
+  void setDebugLog(std::ostream* log);
+  std::ostream* debugLog() const { return debugLog_; }
+
   // Script commands the app adds to the script format (the rest of the line
   // is their argument). Status 0 goes on; 1 fails the script; 2 is a bad argument.
   struct ScriptCommandResult {
@@ -123,6 +129,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<VideoPlayer> video_;
   WidgetHost* widgetHost_ = nullptr;
+  std::ostream* debugLog_ = nullptr;
+  mutable std::set<std::string> reportedImages_;  // missing images already named in the log
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;
   bool quit_ = false;

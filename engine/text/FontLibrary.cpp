@@ -1,6 +1,7 @@
 #include "engine/text/FontLibrary.h"
 
 #include <cmath>
+#include <system_error>
 
 #include "engine/text/FontFiles.h"
 #include "engine/text/Utf8.h"
@@ -38,7 +39,13 @@ std::size_t FontLibrary::fileIndex(std::string_view font) const {
   const std::filesystem::path path = fontFileFor(dir_, font);
   std::size_t index = 0;
   while (index < files_.size() && files_[index].path != path) ++index;
-  if (index == files_.size()) files_.push_back(FontFile{path, false, {}});
+  if (index == files_.size()) {
+    files_.push_back(FontFile{path, false, {}});
+    std::error_code ignored;
+    if (debugLog_ && !std::filesystem::is_regular_file(path, ignored)) {
+      *debugLog_ << "fonts: no file " << path.string() << "\n";
+    }
+  }
   byName_.emplace(std::string(font), index);
   return index;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,9 @@ class FontLibrary : public TextMetrics {
   // The file that the name draws with (it may be missing).
   std::filesystem::path fileFor(std::string_view font) const;
 
+  // Where a line naming each missing font file goes; null writes none.
+  void setDebugLog(std::ostream* log) { debugLog_ = log; }
+
  private:
   struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -62,6 +66,7 @@ class FontLibrary : public TextMetrics {
   mutable std::vector<FontFile> files_;
   mutable std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> byName_;
   mutable std::string scratch_;
+  std::ostream* debugLog_ = nullptr;
 };
 
 }  // namespace engine

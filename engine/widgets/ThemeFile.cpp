@@ -162,7 +162,8 @@ Theme themeFromJson(const nlohmann::json& document, const std::filesystem::path&
   return base;
 }
 
-ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std::filesystem::path& folder) {
+ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std::filesystem::path& folder,
+                          std::ostream* debugLog) {
   ThemeLoad load;
   load.theme.name = name;
   const std::string jsonName = (folder / "theme.json").generic_string();
@@ -171,6 +172,7 @@ ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std
   if (!document || !document->is_object()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "widgets: theme %s: %s is missing or broken; using the defaults",
                 name.c_str(), jsonName.c_str());
+    if (debugLog) *debugLog << "widgets: theme " << name << ": no usable file " << jsonName << "\n";
     return load;
   }
   load.theme = themeFromJson(*document, folder, load.theme);
@@ -181,6 +183,7 @@ ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std
     if (!sheetPath || !fileExists(*sheetPath)) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "widgets: theme %s: no icon sheet %s", name.c_str(),
                   load.theme.icons.sheet->file.c_str());
+      if (debugLog) *debugLog << "widgets: theme " << name << ": no file " << load.theme.icons.sheet->file << "\n";
       load.theme.icons.sheet.reset();
       load.complete = false;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct ThemeLoad {
   bool complete = false;
 };
 
-ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std::filesystem::path& folder);
+// Warns of a missing or broken file; `debugLog`, when given, is told as well.
+ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std::filesystem::path& folder,
+                          std::ostream* debugLog = nullptr);
 
 }  // namespace engine

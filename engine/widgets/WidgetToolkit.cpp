@@ -23,7 +23,7 @@ WidgetToolkit::~WidgetToolkit() {
 }
 
 bool WidgetToolkit::loadTheme(const std::string& name, const std::filesystem::path& folder) {
-  ThemeLoad load = loadThemeFolder(engine_.files(), name, folder);
+  ThemeLoad load = loadThemeFolder(engine_.files(), name, folder, engine_.debugLog());
   themes_[name] = std::move(load.theme);
   return load.complete;
 }

@@ -24,18 +24,6 @@ void collectTappable(const engine::DisplayPtr& object, std::vector<engine::Displ
   }
 }
 
-std::size_t countIn(const engine::Group& group) {
-  std::size_t n = 1;
-  for (const auto& child : group.children()) {
-    if (auto* g = dynamic_cast<const engine::Group*>(child.get())) {
-      n += countIn(*g);
-    } else {
-      ++n;
-    }
-  }
-  return n;
-}
-
 // Seeds and simulated minutes per seed: NIMBREL_MONKEY_SEEDS="1,2,3" and
 // NIMBREL_MONKEY_MINUTES=120 for a long run, a short one otherwise.
 std::vector<unsigned> seedsToRun() {

@@ -152,7 +152,9 @@ TEST_F(Startup, UnusableDocumentsStillReachTheMainMenu) {
   engine->scheduler().advanceBy(300);
   EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
   EXPECT_EQ(state->settings, SettingsRecord{});
-  EXPECT_FALSE(state->oSQL->getLessonsByInstrument("Guitar").has_value());
+  // The catalogue of this run is built outside the documents folder.
+  EXPECT_NE(state->Database, databaseFile().string());
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument("Guitar")->size(), 85u);
 }
 
 TEST_F(Startup, ADamagedCatalogueIsRebuiltOnTheWayToTheMainMenu) {

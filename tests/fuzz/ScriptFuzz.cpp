@@ -1,12 +1,11 @@
 // Script-driver input: parsed as the driver parses a script file, and when it
-// parses, run on a fresh headless app. Commands that write files are run in
-// memory instead, and time is capped so that no input can stall the run.
+// parses, run on a fresh headless app. Commands that write files are kept in
+// memory or skipped, and time is capped so that no input can stall the run.
 #include <algorithm>
 #include <variant>
 
 #include "fuzz/FuzzApp.h"
 #include "engine/data/Json.h"
-#include "engine/render/Screenshot.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/script/StateDump.h"
@@ -30,10 +29,9 @@ class CappedHost : public engine::ScriptHost {
     spentMs_ += step;
     engine_.scheduler().advanceBy(step);
   }
-  bool screenshot(const std::filesystem::path&) override {
-    return engine::renderToSurface(engine_.stage().root(), engine_.files().resourceDir(), engine_.fonts(), 256, 192) !=
-           nullptr;
-  }
+  // Drawing is fuzzed through session files; here it would only slow the
+  // run down, as each fresh app composes its masked pictures again.
+  bool screenshot(const std::filesystem::path&) override { return true; }
   bool outOfTime() const { return spentMs_ >= kLongestRunMs; }
 
  private:

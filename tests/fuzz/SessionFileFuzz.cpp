@@ -27,7 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A lesson of the user's own is read from the documents folder.
   state.AppIDCode = kLessonId;
   state.LessonType = "User";
+  // The input's length also picks the instrument and the view, so that every
+  // way of drawing a position meets every file.
   state.SelectedInstrument = kInstruments[size % kInstruments.size()];
+  state.settings.LeftHanded = (size >> 2) & 1;
+  state.settings.FlipStrings = (size >> 3) & 1;
+  state.settings.ShowIntervals = (size >> 4) & 1;
   engine.scenes().gotoScene("jamsession", engine::Transition::none());
   engine.scheduler().advanceBy(fuzzsupport::kFrameMs);
 

@@ -112,6 +112,35 @@ TEST(WriteFileAtomic, ProcessDyingBeforeRenameLeavesOldFileWhole) {
   EXPECT_EQ(readWholeFile(scratch / "progress.bin"), old);
 }
 
+TEST(WriteFileAtomic, TheNextWriteRemovesWhatKilledWritesLeftAndNothingElse) {
+  const testing::ScratchDir scratch;
+  for (int i = 0; i < 3; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      writeFileAtomic(scratch / "settings.json", "torn", {.beforeRename = [] { ::kill(::getpid(), SIGKILL); }});
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  // Each killed write takes away what the one before it left.
+  ASSERT_EQ(entriesOf(scratch.path()).size(), 1u);
+  ASSERT_TRUE(entriesOf(scratch.path())[0].string().starts_with("settings.json.partial-"));
+  // Files of the user's that only look alike stay.
+  for (const char* keep : {"settings.json.backup", "settings.json.partial-1234567", "other.json.partial-abcdef"}) {
+    ASSERT_TRUE(writeFileAtomic(scratch / keep, "mine"));
+  }
+
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "whole"));
+
+  EXPECT_EQ(entriesOf(scratch.path()),
+            (std::vector<fs::path>{"other.json.partial-abcdef", "settings.json", "settings.json.backup",
+                                   "settings.json.partial-1234567"}));
+  EXPECT_EQ(readWholeFile(scratch / "settings.json"), "whole");
+}
+
 TEST(WriteFileAtomic, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
   const testing::ScratchDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", "old"));
