@@ -13,6 +13,7 @@ void loadSelectedLesson(AppState& app, SessionState& session, LessonCanvas& canv
   std::optional<SessionFile> file;
   if (auto path = sessionFilePath(app.engine.files(), fileName, lessonType)) file = readSessionFile(*path);
   if (!file || file->positions.empty()) {
+    app.debug(std::string("--LessonID -- ") + (file ? "has no position: " : "cannot be read: ") + fileName);
     canvas.setTitleText(kLessonNotLoadedTitle, kLessonTitleLeft);
     return;
   }
