@@ -73,8 +73,7 @@ void removeLeftPartials(const std::filesystem::path& target) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix) &&
-        it->is_regular_file(ec)) {
+    if (name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix) && it->is_regular_file(ec)) {
       ::unlink(it->path().c_str());
     }
   }

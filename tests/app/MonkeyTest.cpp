@@ -11,6 +11,9 @@
 #include "AppFixture.h"
 #include "engine/data/Json.h"
 #include "engine/runtime/WidgetHost.h"
+#include "engine/store/StorePopup.h"
+#include "screens/MainMenuScene.h"
+#include "session/JamSessionScene.h"
 
 namespace nimbrel {
 namespace {
@@ -69,13 +72,16 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
       engine->touchEnded(b);
     };
     const std::set<std::string> scenes{"mainmenu", "jamsession", "interactiveads", "passthru", "help", "videos"};
+    const std::map<std::string, std::set<std::string>> windowsOf{
+        {"mainmenu", {kLessonsWindow, kCopyrightWindow, engine::StorePopup::kWindow}},
+        {"jamsession", {kSettingsWindow}}};
     // What a settled screen holds, by what is on it: the same screen must not
     // hold more on a later visit.
     std::map<std::string, std::size_t> objectsSeen;
     std::set<std::string> visited;
     int step = 0;
     const std::string replay = "replay: NIMBREL_MONKEY_SEEDS=" + std::to_string(seed) +
-                               " NIMBREL_MONKEY_MINUTES=" + std::to_string(simulatedMs / 60000) +
+                               " NIMBREL_MONKEY_MINUTES=" + (std::ostringstream{} << simulatedMs / 60000).str() +
                                " app_tests --gtest_filter=Monkey.*";
     while (engine->scheduler().nowMs() < simulatedMs) {
       ++step;
@@ -135,9 +141,20 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
       ASSERT_LE(drawn.size(), 2u);
       for (const auto& view : drawn) {
         const bool ofCurrent = view.get() == engine->scenes().view(current);
-        const bool ofPrevious = engine->scenes().isChanging() &&
-                                view.get() == engine->scenes().view(engine->scenes().previousName());
+        const bool ofPrevious =
+            engine->scenes().isChanging() && view.get() == engine->scenes().view(engine->scenes().previousName());
         ASSERT_TRUE(ofCurrent || ofPrevious) << "a view on the stage belongs to no scene on screen";
+      }
+
+      // Windows belong to the scene that opened them and go when it is left.
+      if (!engine->scenes().isChanging() && engine->widgetHost()) {
+        for (const auto& w : engine->widgetHost()->describeWidgets()) {
+          if (w.value("kind", "") != "window") continue;
+          const auto owners = windowsOf.find(current);
+          const std::string name = w.value("name", "");
+          ASSERT_TRUE(owners != windowsOf.end() && owners->second.count(name))
+              << "window " << name << " is open on " << current;
+        }
       }
 
       if (auto settings = engine::loadJsonFile(settingsFile())) {

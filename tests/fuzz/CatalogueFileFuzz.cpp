@@ -2,8 +2,8 @@
 // and the lesson lists read from what is left.
 #include <sstream>
 
-#include "fuzz/Scratch.h"
 #include "catalogue/SqliteInterface.h"
+#include "fuzz/Scratch.h"
 
 namespace {
 fuzzsupport::ScratchDir& scratch() {
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // reading whatever the file holds is safe.
   (void)catalogue.getLessonsByInstrument("0");
   if (catalogue.validateDatabase(path)) {
-    for (const char* code : {"0", "Guitar", "Bass4", "Ukulele", "BariUke"}) (void)catalogue.getLessonsByInstrument(code);
+    for (const char* code : {"0", "Guitar", "Bass4", "Ukulele", "BariUke"})
+      (void)catalogue.getLessonsByInstrument(code);
   }
   return 0;
 }

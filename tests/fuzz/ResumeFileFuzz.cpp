@@ -1,7 +1,7 @@
 // The resume file's bytes, read back by the table reader and by the app when
 // it comes back from the background, from the menu and from a lesson.
-#include "fuzz/FuzzApp.h"
 #include "app/TableFiles.h"
+#include "fuzz/FuzzApp.h"
 
 namespace {
 fuzzsupport::ScratchDir& scratch() {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <variant>
 
-#include "fuzz/FuzzApp.h"
 #include "engine/data/Json.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/script/StateDump.h"
+#include "fuzz/FuzzApp.h"
 
 namespace {
 

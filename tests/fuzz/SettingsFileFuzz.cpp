@@ -1,7 +1,7 @@
 // The settings file's bytes, read back by the table reader and by a start-up
 // of the whole app, which then opens the practice screen that obeys them.
-#include "fuzz/FuzzApp.h"
 #include "app/TableFiles.h"
+#include "fuzz/FuzzApp.h"
 
 namespace {
 fuzzsupport::ScratchDir& scratch() {
