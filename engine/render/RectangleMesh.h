@@ -8,7 +8,8 @@
 namespace engine {
 
 // Triangles, in device pixels, that fill or stroke a box with rounded corners
-// (radius 0: square). Strokes straddle the box's edge. Reused from draw to
+// (radius 0: square), with edges that fade out over one pixel so that curves
+// and turned sides are smooth. Strokes straddle the box's edge. Reused from draw to
 // draw, so drawing allocates nothing once the buffers have grown.
 class RectangleMesh {
  public:
@@ -21,6 +22,10 @@ class RectangleMesh {
  private:
   static int segmentsFor(double radius, const Affine& m);
   void appendOutline(const Bounds& box, double radius, int segments, const Affine& m, SDL_Color color);
+  // Moves the contour of `count` vertices from `first` inwards by `inset`
+  // pixels and adds a transparent copy `outset` pixels outside it, joined to
+  // it by triangles, so the edge is smoothed. Negative values work the other way.
+  void featherEdge(int first, int count, float inset, float outset);
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

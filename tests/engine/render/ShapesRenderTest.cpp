@@ -134,6 +134,51 @@ TEST_F(RenderTest, RoundedCornersLeaveTheCornersEmpty) {
   }
 }
 
+// Red on black: the pixels a curved or turned edge runs through are blends,
+// not a staircase of full red and full black.
+struct SmoothEdgeCase {
+  const char* name;
+  double radius;
+  double rotation;
+  int fromX, fromY, stepX, stepY;  // a line of pixels across the edge
+};
+
+void PrintTo(const SmoothEdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class SmoothEdges : public RenderTest, public ::testing::WithParamInterface<SmoothEdgeCase> {};
+
+TEST_P(SmoothEdges, ThePixelsOnTheEdgeAreBlends) {
+  const SmoothEdgeCase& c = GetParam();
+  auto rect = factory_.newRect(parent(), 200, 200);
+  rect->x = rect->y = 300;
+  rect->cornerRadius = c.radius;
+  rect->rotation = c.rotation;
+  rect->fill = kRed;
+  const SDL_Surface* out = draw();
+  int blends = 0;
+  int previous = 255;
+  for (int i = 0; i < 24; ++i) {
+    const int red = pixelAt(out, c.fromX + i * c.stepX, c.fromY + i * c.stepY).r;
+    EXPECT_LE(red, previous + 8) << "the fill fades outwards only, at step " << i;
+    previous = red;
+    if (red > 16 && red < 239) ++blends;
+  }
+  EXPECT_GE(blends, 1);
+  EXPECT_LE(blends, 3) << "the soft band is about a pixel wide";
+}
+
+// The box spans 200..400; a corner's arc centre sits `radius` in from each side,
+// so each diagonal line crosses the arc.
+INSTANTIATE_TEST_SUITE_P(Cases, SmoothEdges,
+                         ::testing::Values(SmoothEdgeCase{"TopLeftCorner", 60, 0, 230, 230, -1, -1},
+                                           SmoothEdgeCase{"TopRightCorner", 60, 0, 370, 230, 1, -1},
+                                           SmoothEdgeCase{"BottomLeftCorner", 60, 0, 230, 370, -1, 1},
+                                           SmoothEdgeCase{"BottomRightCorner", 60, 0, 370, 370, 1, 1},
+                                           SmoothEdgeCase{"TopSide", 60, 0, 300, 210, 0, -1},
+                                           SmoothEdgeCase{"TurnedSide", 0, 30, 400, 300, 1, 0},
+                                           SmoothEdgeCase{"TurnedRounded", 40, 15, 370, 370, 1, 1}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(RenderTest, StrokesStraddleTheEdgeAroundTheFill) {
   for (double radius : {0.0, 20.0}) {
     SCOPED_TRACE(radius);
