@@ -42,6 +42,20 @@ TEST_F(DeferredAction, TwoPressesBeforeItFiresActOnce) {
   EXPECT_TRUE(state.timerStash.empty());
 }
 
+TEST_F(DeferredAction, TwoPressesAndThenLeavingTheSceneActNever) {
+  std::vector<int> acted;
+  deferAction(state, "newTimer_next", [&] { acted.push_back(1); });
+  deferAction(state, "newTimer_next", [&] { acted.push_back(2); });
+  EXPECT_EQ(engine->scheduler().pendingTimerCount(), 1u) << "one timer, the registry's";
+  state.cancelAllForSceneExit();
+  engine->scheduler().advanceBy(100);
+  EXPECT_TRUE(acted.empty());
+
+  deferAction(state, "newTimer_next", [&] { acted.push_back(3); });
+  engine->scheduler().advanceBy(0);
+  EXPECT_EQ(acted, std::vector<int>{3}) << "a press after the cancel acts again";
+}
+
 TEST_F(DeferredAction, DifferentKeysActIndependently) {
   std::vector<std::string> order;
   deferAction(state, "a", [&] { order.push_back("a"); });

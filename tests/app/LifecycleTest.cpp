@@ -123,5 +123,24 @@ TEST_F(Lifecycle, SuspendCancelsPendingDeferredActions) {
   EXPECT_TRUE(state->timerStash.empty());
 }
 
+// Found by fuzzing scripts: "next" pressed twice, then the app taken home by
+// a resume before the presses fired. The second press's timer used to live
+// outside the registry and step a practice screen that was already destroyed.
+TEST_F(Lifecycle, PressesPendingWhenAResumeLeavesThePracticeScreenNeverReachIt) {
+  start();
+  practise("01ad8dff-eb29-4079-b771-3b04c721e996", "Guitar");
+  for (int press = 0; press < 2; ++press) {
+    const auto next = engine->stage().findVisible("butNext");
+    ASSERT_TRUE(next);
+    engine->touchBegan(next->worldCentre());
+    engine->touchEnded(next->worldCentre());
+  }
+  send(engine::AppEvent::Resume);
+  wait(100);
+  EXPECT_EQ(scene(), "mainmenu");
+  EXPECT_FALSE(engine->scenes().isLoaded("jamsession"));
+  EXPECT_EQ(engine->scheduler().pendingTimerCount(), 0u);
+}
+
 }  // namespace
 }  // namespace nimbrel
