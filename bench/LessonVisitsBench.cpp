@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
-#include "engine/audio/RecordingAudio.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
-#include "screens/Scenes.h"
 #include "session/JamSessionScene.h"
+#include "support/HeadlessApp.h"
 
 namespace {
 
@@ -87,14 +85,9 @@ Catalogue interleavedByInstrument(const std::vector<nimbrel::LessonRecord>& less
 class Visits {
  public:
   explicit Visits(const fs::path& documents) {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = documents;
-    engine_ = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    nimbrel::StartupOptions options;
-    options.console = &console_;
-    options.registerScenes = nimbrel::registerAppScenes;
-    state_ = nimbrel::startApp(*engine_, options).get();
+    app_.start(documents);
+    engine_ = app_.engine.get();
+    state_ = app_.state;
     surface_ = engine::makeRgbaSurface(kSurfaceWidth, kSurfaceHeight);
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (renderer_) {
@@ -106,7 +99,7 @@ class Visits {
   ~Visits() {
     engine_->scheduler().setDrawHook(nullptr);
     stage_.reset();
-    engine_.reset();
+    app_.engine.reset();
   }
   Visits(const Visits&) = delete;
   Visits& operator=(const Visits&) = delete;
@@ -133,8 +126,8 @@ class Visits {
   }
 
   Sample sample() const {
-    return {statusKb("VmRSS"), heapInUseKb(), engine_->stage().objectCount(),
-            engine_->scheduler().pendingTimerCount(), engine_->scheduler().frameListenerCount()};
+    return {statusKb("VmRSS"), heapInUseKb(), engine_->stage().objectCount(), engine_->scheduler().pendingTimerCount(),
+            engine_->scheduler().frameListenerCount()};
   }
 
  private:
@@ -164,8 +157,8 @@ class Visits {
                    kSurfaceHeight / engine::kContentHeight);
   }
 
-  std::ostringstream console_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::HeadlessApp app_;
+  engine::Engine* engine_ = nullptr;  // the app's
   nimbrel::AppState* state_ = nullptr;
   engine::SurfacePtr surface_;
   engine::RendererPtr renderer_;

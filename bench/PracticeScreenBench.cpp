@@ -3,15 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "app/Startup.h"
-#include "engine/audio/RecordingAudio.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
-#include "screens/Scenes.h"
 #include "session/JamSessionScene.h"
+#include "support/HeadlessApp.h"
 
 namespace {
 
@@ -20,16 +17,9 @@ namespace fs = std::filesystem;
 constexpr const char* kGuitarCMajor = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
 
 // A headless app on the shipped resources with the guitar's C Major open.
-struct OpenLesson {
+struct OpenLesson : testsupport::HeadlessApp {
   OpenLesson() : docs(fs::temp_directory_path() / ("nimbrel-bench-practice-" + std::to_string(::getpid()))) {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = docs;
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    nimbrel::StartupOptions options;
-    options.console = &console;
-    options.registerScenes = nimbrel::registerAppScenes;
-    state = nimbrel::startApp(*engine, options).get();
+    start(docs);
     engine->scheduler().advanceBy(300);
     state->AppIDCode = kGuitarCMajor;
     state->LessonType = "System";
@@ -46,9 +36,6 @@ struct OpenLesson {
     return *static_cast<nimbrel::JamSessionScene*>(engine->scenes().scene("jamsession"));
   }
   fs::path docs;
-  std::ostringstream console;
-  std::unique_ptr<engine::Engine> engine;
-  nimbrel::AppState* state = nullptr;
 };
 
 void LoadLessonAndDrawFirstPosition(benchmark::State& st) {
@@ -92,7 +79,8 @@ BENCHMARK(RenderOneFrameInSoftware)->Unit(benchmark::kMillisecond);
 void RenderFirstFrameInSoftware(benchmark::State& st) {
   OpenLesson app;
   for (auto _ : st) {
-    auto surface = engine::renderToSurface(app.engine->stage().root(), NIMBREL_RESOURCE_DIR, app.engine->fonts(), 1024, 768);
+    auto surface =
+        engine::renderToSurface(app.engine->stage().root(), NIMBREL_RESOURCE_DIR, app.engine->fonts(), 1024, 768);
     benchmark::DoNotOptimize(surface.get());
   }
 }

@@ -5,15 +5,8 @@
 #include "catalogue/SqliteInterface.h"
 #include "fuzz/Scratch.h"
 
-namespace {
-fuzzsupport::ScratchDir& scratch() {
-  static fuzzsupport::ScratchDir dir{"nimbrel-fuzz-catalogue"};
-  return dir;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = (scratch().path() / "NimbrelApp.db").string();
+  const std::string path = (fuzzsupport::scratchFolder() / "NimbrelApp.db").string();
   std::filesystem::remove(path + "-journal");
   fuzzsupport::putFile(path, fuzzsupport::bytesOf(data, size));
 

@@ -2,41 +2,27 @@
 // The whole app started headless on the shipped resources, in a documents
 // folder of its own, for the fuzz targets that drive it.
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <sstream>
 
-#include "app/Startup.h"
-#include "engine/audio/RecordingAudio.h"
 #include "engine/display/Stage.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "fuzz/Scratch.h"
-#include "screens/Scenes.h"
+#include "support/HeadlessApp.h"
 
 namespace fuzzsupport {
 
 inline constexpr double kFrameMs = 1000.0 / 60;
 
 // The app as a user starts it, with debug lines on so that their paths run too.
-struct FuzzApp {
-  std::ostringstream console;  // outlives the engine, whose scenes write to it as they go
-  std::unique_ptr<engine::Engine> engine;
-  nimbrel::AppState* state = nullptr;  // kept alive by the engine
-
+struct FuzzApp : testsupport::HeadlessApp {
   explicit FuzzApp(const std::filesystem::path& documents, bool freeEdition = true) {
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = documents;
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    nimbrel::StartupOptions options;
-    options.console = &console;
-    options.DebugMode = true;
-    options.isFreeEdition = freeEdition;
-    options.registerScenes = nimbrel::registerAppScenes;
-    state = nimbrel::startApp(*engine, options).get();
+    start(documents, [freeEdition](nimbrel::StartupOptions& options) {
+      options.DebugMode = true;
+      options.isFreeEdition = freeEdition;
+    });
     settle();
   }
 

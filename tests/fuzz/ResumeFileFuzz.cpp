@@ -3,15 +3,8 @@
 #include "app/TableFiles.h"
 #include "fuzz/FuzzApp.h"
 
-namespace {
-fuzzsupport::ScratchDir& scratch() {
-  static fuzzsupport::ScratchDir dir{"nimbrel-fuzz-resume"};
-  return dir;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto documents = scratch().path();
+  const auto documents = fuzzsupport::scratchFolder();
   const auto bytes = fuzzsupport::bytesOf(data, size);
   const auto resumeFile = documents / nimbrel::kResumeFileName;
   fuzzsupport::putFile(resumeFile, bytes);

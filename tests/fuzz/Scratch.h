@@ -1,8 +1,6 @@
 #pragma once
 // Files for fuzz inputs: a scratch folder for the process, and putting an
 // input's bytes into a file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,27 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "support/TempDir.h"
+
 namespace fuzzsupport {
 
-// A folder under the system's temporary one, removed when the process ends.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A folder of the process's own under the system's temporary one, made on
+// first use and removed when the process ends.
+inline const std::filesystem::path& scratchFolder() {
+  static const testsupport::TempDir folder;
+  return folder.path();
+}
 
 inline std::string_view bytesOf(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};

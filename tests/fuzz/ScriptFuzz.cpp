@@ -15,11 +15,6 @@ namespace {
 constexpr double kLongestWaitMs = 3000;
 constexpr double kLongestRunMs = 10000;
 
-fuzzsupport::ScratchDir& scratch() {
-  static fuzzsupport::ScratchDir dir{"nimbrel-fuzz-script"};
-  return dir;
-}
-
 class CappedHost : public engine::ScriptHost {
  public:
   explicit CappedHost(engine::Engine& engine) : engine_(engine) {}
@@ -48,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* commands = std::get_if<std::vector<engine::ScriptCommand>>(&parsed);
   if (!commands) return 0;
 
-  const auto documents = scratch().path() / "docs";
+  const auto documents = fuzzsupport::scratchFolder() / "docs";
   std::filesystem::remove_all(documents);
   std::filesystem::create_directories(documents);
   fuzzsupport::FuzzApp app(documents);

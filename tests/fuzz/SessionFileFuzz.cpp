@@ -11,8 +11,7 @@ constexpr const char* kLessonId = "00000000-0000-4000-8000-000000000000";
 constexpr std::array<const char*, 4> kInstruments{"Guitar", "Bass4", "Ukulele", "BariUke"};
 
 struct Harness {
-  fuzzsupport::ScratchDir dir{"nimbrel-fuzz-session"};
-  fuzzsupport::FuzzApp app{dir.path()};
+  fuzzsupport::FuzzApp app{fuzzsupport::scratchFolder()};
   fuzzsupport::Painter painter{*app.engine, 256, 192};
 };
 
@@ -22,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
   auto& state = *h.app.state;
   auto& engine = *h.app.engine;
-  fuzzsupport::putFile(h.dir.path() / (std::string(kLessonId) + ".xml"), fuzzsupport::bytesOf(data, size));
+  fuzzsupport::putFile(fuzzsupport::scratchFolder() / (std::string(kLessonId) + ".xml"),
+                       fuzzsupport::bytesOf(data, size));
 
   // A lesson of the user's own is read from the documents folder.
   state.AppIDCode = kLessonId;

@@ -3,15 +3,8 @@
 #include "app/TableFiles.h"
 #include "fuzz/FuzzApp.h"
 
-namespace {
-fuzzsupport::ScratchDir& scratch() {
-  static fuzzsupport::ScratchDir dir{"nimbrel-fuzz-settings"};
-  return dir;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto documents = scratch().path();
+  const auto documents = fuzzsupport::scratchFolder();
   fuzzsupport::putFile(documents / nimbrel::kSettingsFileName, fuzzsupport::bytesOf(data, size));
   (void)nimbrel::loadTable(engine::Files(NIMBREL_RESOURCE_DIR, documents), nimbrel::kSettingsFileName);
 
