@@ -13,7 +13,7 @@ Button::Button(ButtonSpec options)
     : Control(options.name, WidgetKind::Button, options.window), options_(std::move(options)) {}
 
 double Button::widthIn(double innerWidth) const {
-  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
+  return setWidthOrRest(options_.width, options_.x, innerWidth);
 }
 
 double Button::heightFor(double, std::optional<double>, const ControlLayout& layout) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ class Control : public Widget {
   virtual ControlPosition position() const = 0;
   // Width in units where the inner area is this wide (AtPosition only).
   virtual double widthIn(double innerWidth) const = 0;
+  // The usual rule for it: a width that was set, else the rest of the inner
+  // area to the right of `x`.
+  static double setWidthOrRest(double width, double x, double innerWidth) {
+    return width > 0 ? width : std::max(0.0, innerWidth - x);
+  }
   // Height in units at this width; `freeHeight` is the inner height left
   // below its top when the window's height is fixed.
   virtual double heightFor(double width, std::optional<double> freeHeight, const ControlLayout& layout) const = 0;

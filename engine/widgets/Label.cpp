@@ -15,7 +15,7 @@ double Label::fontSize(const Theme& theme) const {
 }
 
 double Label::widthIn(double innerWidth) const {
-  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
+  return setWidthOrRest(options_.width, options_.x, innerWidth);
 }
 
 double Label::heightFor(double, std::optional<double>, const ControlLayout& layout) const {

@@ -53,7 +53,7 @@ double ListWidget::fontSize(const Theme& theme) const {
 }
 
 double ListWidget::widthIn(double innerWidth) const {
-  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x.value_or(0));
+  return setWidthOrRest(options_.width, options_.x.value_or(0), innerWidth);
 }
 
 double ListWidget::heightFor(double, std::optional<double> freeHeight, const ControlLayout&) const {

@@ -22,7 +22,7 @@ std::string Slider::caption() const { return options_.bubbleText ? options_.bubb
 void Slider::describeState(nlohmann::json& out) const { out["value"] = value_; }
 
 double Slider::widthIn(double innerWidth) const {
-  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
+  return setWidthOrRest(options_.width, options_.x, innerWidth);
 }
 
 double Slider::heightFor(double, std::optional<double>, const ControlLayout& layout) const {

@@ -22,7 +22,7 @@ Switch::~Switch() { knobTween_.cancel(); }
 void Switch::describeState(nlohmann::json& out) const { out["state"] = state_; }
 
 double Switch::widthIn(double innerWidth) const {
-  return options_.width > 0 ? options_.width : std::max(0.0, innerWidth - options_.x);
+  return setWidthOrRest(options_.width, options_.x, innerWidth);
 }
 
 double Switch::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
