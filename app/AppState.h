@@ -13,9 +13,9 @@
 #include "app/StoreChoice.h"
 #include "catalogue/SqliteInterface.h"
 #include "engine/ads/AdService.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/StorePopup.h"
 #include "engine/widgets/WidgetToolkit.h"
-#include "engine/runtime/Engine.h"
 
 namespace nimbrel {
 

@@ -6,8 +6,12 @@
 namespace nimbrel {
 
 nlohmann::json settingsToJson(const SettingsRecord& s) {
-  return {{"Randomize", s.Randomize},       {"LeftHanded", s.LeftHanded}, {"FlipStrings", s.FlipStrings},
-          {"ShowIntervals", s.ShowIntervals}, {"AudioSet", s.AudioSet},     {"Loop_value", s.Loop_value},
+  return {{"Randomize", s.Randomize},
+          {"LeftHanded", s.LeftHanded},
+          {"FlipStrings", s.FlipStrings},
+          {"ShowIntervals", s.ShowIntervals},
+          {"AudioSet", s.AudioSet},
+          {"Loop_value", s.Loop_value},
           {"Theme", s.Theme}};
 }
 
@@ -24,7 +28,8 @@ SettingsRecord settingsFromJson(const nlohmann::json& object) {
   flag("AudioSet", s.AudioSet);
   if (auto it = object.find("Loop_value"); it != object.end() && it->is_number()) {
     const double v = it->get<double>();
-    if (std::isfinite(v)) s.Loop_value = static_cast<int>(std::clamp(std::round(v), 1.0 * kLoopValueMin, 1.0 * kLoopValueMax));
+    if (std::isfinite(v))
+      s.Loop_value = static_cast<int>(std::clamp(std::round(v), 1.0 * kLoopValueMin, 1.0 * kLoopValueMax));
   }
   if (auto it = object.find("Theme"); it != object.end() && it->is_string()) s.Theme = it->get<std::string>();
   return s;

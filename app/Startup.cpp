@@ -124,7 +124,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   }
 
   step(14);
-  s.InstrumentType = {{"Main", "0"},       {"Bass4", "Bass4"},     {"Bass5", "Bass5"},
+  s.InstrumentType = {{"Main", "0"},        {"Bass4", "Bass4"},     {"Bass5", "Bass5"},
                       {"Guitar", "Guitar"}, {"Ukulele", "Ukulele"}, {"BariUke", "BariUke"}};
   s.SelectedInstrument = s.InstrumentType["Main"];
   s.AppIDCode = "";

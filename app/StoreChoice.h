@@ -9,8 +9,8 @@ using StoreKeys = std::map<std::string, std::string>;
 
 // What the store's rate-this-app popup is given.
 struct RatingOptionsRecord {
-  std::string iOSAppId;                     // the Apple store identifier
-  std::string nookAppEAN;                   // the store identifier (read as the Nook EAN)
+  std::string iOSAppId;                             // the Apple store identifier
+  std::string nookAppEAN;                           // the store identifier (read as the Nook EAN)
   std::vector<std::string> supportedAndroidStores;  // exactly one store name
   bool operator==(const RatingOptionsRecord&) const = default;
 };

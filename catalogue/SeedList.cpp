@@ -5,6 +5,8 @@ namespace nimbrel {
 // The lesson catalogue: every lesson of the app. The identifiers are permanent:
 // they are the catalogue keys and the base names of the session files.
 const std::array<SeedEntry, kSeedEntryCount>& seedList() {
+  // One lesson a line: the table reads as a list.
+  // clang-format off
   static const std::array<SeedEntry, kSeedEntryCount> entries{{
       // Guitar: Major
       {"1ecf1afa-7e10-43bd-a614-bb280d3ed1c7", "Guitar", "System", "C Major", "C", "Major"},
@@ -242,6 +244,7 @@ const std::array<SeedEntry, kSeedEntryCount>& seedList() {
       // BariUke: Major Pentatonic
       {"bc1b2a80-4108-4a26-af53-517783533b73", "BariUke", "System", "Baritone Ukulele E Major Pentatonic", "E", "Major Pentatonic"},
   }};
+  // clang-format on
   return entries;
 }
 

@@ -45,7 +45,8 @@ StatementPtr prepare(DBConnection& connection, const BoundStatement& statement) 
 
 std::string columnText(sqlite3_stmt* s, int column) {
   const auto* text = sqlite3_column_text(s, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
               : std::string();
 }
 
@@ -222,8 +223,8 @@ LessonQueryResult SqliteInterface::getLessonsByInstrument(const std::string& ins
   std::vector<LessonRecord> records;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    records.push_back({columnText(s.get(), 0), columnText(s.get(), 1), columnText(s.get(), 2),
-                       columnText(s.get(), 3), columnText(s.get(), 4)});
+    records.push_back({columnText(s.get(), 0), columnText(s.get(), 1), columnText(s.get(), 2), columnText(s.get(), 3),
+                       columnText(s.get(), 4)});
   }
   if (rc != SQLITE_DONE) {
     debug(std::to_string(rc));

@@ -36,7 +36,8 @@ void buildInfoScreen(AppState& state, engine::Group& view, const std::string& ti
   const std::string home = state.imgDir + "home.png";
   AppState* s = &state;
   auto button = engine::newImageButton(d, &view, home, home, 40, 40, [s, homeKey] {
-    deferAction(*s, homeKey, [s] { s->engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromRight(200)); });
+    deferAction(*s, homeKey,
+                [s] { s->engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromRight(200)); });
   });
   button->setName("butHome");
   button->x = 956;

@@ -30,7 +30,8 @@ LessonListSet LessonsList::MyLessonsByInstrument(const std::string& instrumentCo
   LessonListSet set;
   if (instrumentCode == "0") {
     auto main = std::make_shared<LessonListData>();
-    for (const auto& caption : kInstrumentEntries) main->items.push_back({kInstrumentIcon, caption, std::nullopt, "", "", ""});
+    for (const auto& caption : kInstrumentEntries)
+      main->items.push_back({kInstrumentIcon, caption, std::nullopt, "", "", ""});
     for (const auto& list : {bass, guitar, ukulele, bariUke}) list->parentList = main;
     set.MainListData = main;
     set.BassListData = bass;

@@ -53,7 +53,8 @@ void MainMenuScene::create(engine::Group& view) {
   }
   buildElements(view);
   musicSheet->play(2000, 0, 1, 5);
-  rotation_ = engine::ScopedFrameListener(state_.engine.scheduler(), [this](const engine::FrameEvent&) { startRotation(); });
+  rotation_ =
+      engine::ScopedFrameListener(state_.engine.scheduler(), [this](const engine::FrameEvent&) { startRotation(); });
 }
 
 void MainMenuScene::enter(engine::Group& view) {
@@ -99,38 +100,32 @@ void MainMenuScene::buildElements(engine::Group& view) {
   musicSheet->setName("musicSheet");
   musicSheet->x = 901;
   musicSheet->y = 522.5;
-  engine::makeTappable(*musicSheet, {[this] {
-                                      deferAction(state_, "newTimer_sheet", [this] { openLessonsWindow("0"); });
-                                    },
-                                    nullptr});
+  engine::makeTappable(
+      *musicSheet, {[this] { deferAction(state_, "newTimer_sheet", [this] { openLessonsWindow("0"); }); }, nullptr});
 
   stars = d.newImage(&view, img + "stars5.png", 75, 75);
   stars->setName("stars");
   stars->x = 900.5;
   stars->y = 292.5;
-  engine::makeTappable(*stars, {[this] {
-                                  deferAction(state_, "newTimer_stars", [this] { openRatingPopup(state_); });
-                                },
-                                nullptr});
+  engine::makeTappable(
+      *stars, {[this] { deferAction(state_, "newTimer_stars", [this] { openRatingPopup(state_); }); }, nullptr});
 
   auto button = [&](const char* name, const char* file, double w, double h, double x, double y, double scale,
                     const char* key, std::function<void()> action) {
     const std::string path = img + file;
-    auto b = engine::newImageButton(d, &view, path, path, w, h, [this, key = std::string(key), action] {
-      deferAction(state_, key, action);
-    });
+    auto b = engine::newImageButton(d, &view, path, path, w, h,
+                                    [this, key = std::string(key), action] { deferAction(state_, key, action); });
     b->setName(name);
     b->x = x;
     b->y = y;
     b->xScale = b->yScale = scale;
   };
-  button("butVideos", "video.png", 249, 235, 140, 520, 0.6, "newTimer_videos", [this] {
-    state_.engine.scenes().gotoScene("videos", engine::Transition::slideFromRight(300));
-  });
-  button("butHelp", "pickhelp.png", 106, 85, 455, 719.5, 1, "newTimer_help", [this] {
-    state_.engine.scenes().gotoScene("help", engine::Transition::slideFromRight(200));
-  });
-  button("butCopyright", "pickcopy.png", 106, 85, 569, 719.5, 1, "newTimer_copyright", [this] { openCopyrightWindow(); });
+  button("butVideos", "video.png", 249, 235, 140, 520, 0.6, "newTimer_videos",
+         [this] { state_.engine.scenes().gotoScene("videos", engine::Transition::slideFromRight(300)); });
+  button("butHelp", "pickhelp.png", 106, 85, 455, 719.5, 1, "newTimer_help",
+         [this] { state_.engine.scenes().gotoScene("help", engine::Transition::slideFromRight(200)); });
+  button("butCopyright", "pickcopy.png", 106, 85, 569, 719.5, 1, "newTimer_copyright",
+         [this] { openCopyrightWindow(); });
 }
 
 }  // namespace nimbrel

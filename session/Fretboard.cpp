@@ -77,8 +77,8 @@ void Fretboard::LoadInstrumentLetters(const std::string& instrument, engine::Gro
   const double x = app_.settings.LeftHanded ? kLettersXLeft : kLettersXRight;
   const auto& record = it->second;
   for (std::size_t i = 0; i < record.Letters.size() && i < record.LettersY.size(); ++i) {
-    auto letter = app_.engine.display().newImage(LettersGroup.get(), app_.imgDir + "letter_" + record.Letters[i] + ".png",
-                                                 50, 50);
+    auto letter = app_.engine.display().newImage(LettersGroup.get(),
+                                                 app_.imgDir + "letter_" + record.Letters[i] + ".png", 50, 50);
     letter->setName("letter_" + record.Letters[i]);
     letter->x = x;
     letter->y = record.LettersY[i];
@@ -123,11 +123,16 @@ void Fretboard::drawPosition(const std::vector<SessionPosition>& positions, int 
 
 void Fretboard::drawNote(const std::string& code, const std::string& label, double x, double y) {
   std::string file;
-  if (code == "N") file = "note.png";
-  else if (code == "B") file = "noteblues.png";
-  else if (code == "O") file = "noteoctive.png";
-  else if (code == "R") file = "noteroot.png";
-  else return;
+  if (code == "N")
+    file = "note.png";
+  else if (code == "B")
+    file = "noteblues.png";
+  else if (code == "O")
+    file = "noteoctive.png";
+  else if (code == "R")
+    file = "noteroot.png";
+  else
+    return;
 
   const auto& d = app_.engine.display();
   auto note = d.newImage(noteSheetGroup.get(), app_.imgDir + file, kNoteSize, kNoteSize);

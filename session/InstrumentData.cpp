@@ -8,16 +8,12 @@ namespace nimbrel {
 
 namespace {
 const std::map<std::string, std::vector<std::string>> kLetters{
-    {"Guitar", {"e", "b", "g", "d", "a", "e"}},
-    {"Bass4", {"g", "d", "a", "e"}},
-    {"Bass5", {"b", "g", "d", "a", "e"}},
-    {"Ukulele", {"a", "e", "c", "g"}},
-    {"BariUke", Letters4BariUke},
+    {"Guitar", {"e", "b", "g", "d", "a", "e"}}, {"Bass4", {"g", "d", "a", "e"}}, {"Bass5", {"b", "g", "d", "a", "e"}},
+    {"Ukulele", {"a", "e", "c", "g"}},          {"BariUke", Letters4BariUke},
 };
 
-constexpr std::array<double, 25> kMaskOffsets{-500, -470, -430, -390, -352, -308, -263, -218, -178,
-                                              -134, -90,  -40,  0,    45,   93,   135,  177,  220,
-                                              265,  308,  352,  400,  447,  480,  500};
+constexpr std::array<double, 25> kMaskOffsets{-500, -470, -430, -390, -352, -308, -263, -218, -178, -134, -90, -40, 0,
+                                              45,   93,   135,  177,  220,  265,  308,  352,  400,  447,  480, 500};
 constexpr double kMaskOffsetMinus25 = 510;
 }  // namespace
 

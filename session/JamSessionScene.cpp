@@ -48,9 +48,8 @@ void JamSessionScene::create(engine::Group& view) {
   // 8.
   applyAudioSetting();
   // 9.
-  rotation_ = engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) {
-    fretboard_.startRotation();
-  });
+  rotation_ = engine::ScopedFrameListener(app_.engine.scheduler(),
+                                          [this](const engine::FrameEvent&) { fretboard_.startRotation(); });
 }
 
 void JamSessionScene::exit(engine::Group& view) {
@@ -128,9 +127,8 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
 
 void JamSessionScene::buildFretboard(engine::Group& view) {
   fretboard_.build(view);
-  spinLoop_ = engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) {
-    spinLoopButton();
-  });
+  spinLoop_ =
+      engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) { spinLoopButton(); });
 }
 
 void JamSessionScene::buildNavigationBar(engine::Group& view) {
@@ -227,6 +225,5 @@ void JamSessionScene::applyAudioSetting() {
     audio.pause(1);
   }
 }
-
 
 }  // namespace nimbrel

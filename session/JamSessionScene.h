@@ -51,8 +51,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::shared_ptr<engine::ImageButton> butHome, butPrev, butNext, butLoop, butRestart, butSet;
 
  private:
-  std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file,
-                                              double w, double h, double x, double y, std::function<void()> onRelease);
+  std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file, double w,
+                                              double h, double x, double y, std::function<void()> onRelease);
   void resetCountdown() { countdown_ = app_.settings.Loop_value; }
   void step(int position);
 

@@ -23,7 +23,7 @@ class FrameRecorder {
   bool writeFrame(const Group& root);
   int framesWritten() const { return frames_; }
 
- static constexpr int kWidth = 640;
+  static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
  private:

@@ -52,7 +52,8 @@ constexpr Grammar kGrammar[] = {
     {"dump", ScriptOp::Dump, 0, true},
     {"expect-scene", ScriptOp::ExpectScene, 0, true},
     {"expect-text", ScriptOp::ExpectText, 0, true},
-    {"quit", ScriptOp::Quit, 0, false},          {"record", ScriptOp::Record, 0, true},
+    {"quit", ScriptOp::Quit, 0, false},
+    {"record", ScriptOp::Record, 0, true},
     {"record-stop", ScriptOp::RecordStop, 0, false},
 };
 
@@ -87,7 +88,8 @@ ParsedScript parseScript(std::string_view source, const std::set<std::string>& a
         return ScriptError{lineNumber, "unknown command '" + std::string(keyword) + "'"};
       }
       if (rest.empty()) return ScriptError{lineNumber, std::string(keyword) + " needs an argument"};
-      ScriptCommand command{ScriptOp::AppCommand, lineNumber, std::string(rest), {}, AppEvent::Start, std::string(keyword)};
+      ScriptCommand command{ScriptOp::AppCommand, lineNumber,          std::string(rest), {},
+                            AppEvent::Start,      std::string(keyword)};
       commands.push_back(std::move(command));
       if (end == source.size()) break;
       continue;

@@ -16,7 +16,22 @@
 
 namespace engine {
 
-enum class ScriptOp { Wait, Tap, TapAt, Drag, Select, Event, Screenshot, Dump, ExpectScene, ExpectText, Quit, Record, RecordStop, AppCommand };
+enum class ScriptOp {
+  Wait,
+  Tap,
+  TapAt,
+  Drag,
+  Select,
+  Event,
+  Screenshot,
+  Dump,
+  ExpectScene,
+  ExpectText,
+  Quit,
+  Record,
+  RecordStop,
+  AppCommand
+};
 
 struct ScriptCommand {
   ScriptOp op;

@@ -5,8 +5,8 @@
 
 #include "engine/data/Json.h"
 #include "engine/files/FileIO.h"
-#include "engine/runtime/Engine.h"
 #include "engine/render/FrameRecorder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/script/StateDump.h"
 
 namespace engine {

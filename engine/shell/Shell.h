@@ -5,8 +5,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/script/Script.h"
-#include "engine/shell/ScriptFile.h"
 #include "engine/shell/CommandLine.h"
+#include "engine/shell/ScriptFile.h"
 
 namespace engine {
 

@@ -10,8 +10,14 @@ MpvVideoPlayer::~MpvVideoPlayer() {
 void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void()> onEnded) {
   close();
   onEnded_ = std::move(onEnded);
-  mpv_ = startMpv({{"vo", "gpu"}, {"fullscreen", "yes"}, {"osc", "yes"}, {"input-default-bindings", "yes"},
-                   {"input-vo-keyboard", "yes"}, {"keep-open", "no"}, {"terminal", "no"}, {"config", "no"}});
+  mpv_ = startMpv({{"vo", "gpu"},
+                   {"fullscreen", "yes"},
+                   {"osc", "yes"},
+                   {"input-default-bindings", "yes"},
+                   {"input-vo-keyboard", "yes"},
+                   {"keep-open", "no"},
+                   {"terminal", "no"},
+                   {"config", "no"}});
   const std::string path = file.string();
   const char* command[] = {"loadfile", path.c_str(), nullptr};
   if (!mpv_ || mpv_command(mpv_.get(), command) < 0) {

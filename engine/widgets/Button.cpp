@@ -12,9 +12,7 @@ namespace engine {
 Button::Button(ButtonSpec options)
     : Control(options.name, WidgetKind::Button, options.window), options_(std::move(options)) {}
 
-double Button::widthIn(double innerWidth) const {
-  return setWidthOrRest(options_.width, options_.x, innerWidth);
-}
+double Button::widthIn(double innerWidth) const { return setWidthOrRest(options_.width, options_.x, innerWidth); }
 
 double Button::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
   return layout.theme.sizes.button;

@@ -14,9 +14,7 @@ double Label::fontSize(const Theme& theme) const {
   return options_.fontSize > 0 ? options_.fontSize : theme.fontSizes.text;
 }
 
-double Label::widthIn(double innerWidth) const {
-  return setWidthOrRest(options_.width, options_.x, innerWidth);
-}
+double Label::widthIn(double innerWidth) const { return setWidthOrRest(options_.width, options_.x, innerWidth); }
 
 double Label::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
   return layout.engine.display().metrics()->lineHeight(layout.theme.fonts.label, fontSize(layout.theme));

@@ -21,9 +21,7 @@ std::string Slider::caption() const { return options_.bubbleText ? options_.bubb
 
 void Slider::describeState(nlohmann::json& out) const { out["value"] = value_; }
 
-double Slider::widthIn(double innerWidth) const {
-  return setWidthOrRest(options_.width, options_.x, innerWidth);
-}
+double Slider::widthIn(double innerWidth) const { return setWidthOrRest(options_.width, options_.x, innerWidth); }
 
 double Slider::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
   return layout.theme.sizes.slider;

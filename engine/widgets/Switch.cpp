@@ -21,9 +21,7 @@ Switch::~Switch() { knobTween_.cancel(); }
 
 void Switch::describeState(nlohmann::json& out) const { out["state"] = state_; }
 
-double Switch::widthIn(double innerWidth) const {
-  return setWidthOrRest(options_.width, options_.x, innerWidth);
-}
+double Switch::widthIn(double innerWidth) const { return setWidthOrRest(options_.width, options_.x, innerWidth); }
 
 double Switch::heightFor(double, std::optional<double>, const ControlLayout& layout) const {
   return layout.theme.sizes.switchHeight;

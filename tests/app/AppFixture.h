@@ -12,7 +12,8 @@ namespace testsupport {
 // A headless engine on the shipped resources and a fresh documents folder.
 class AppFixture {
  public:
-  std::unique_ptr<engine::Engine> makeEngine(const std::string& platform = "Linux", const std::string& model = "Desktop") {
+  std::unique_ptr<engine::Engine> makeEngine(const std::string& platform = "Linux",
+                                             const std::string& model = "Desktop") {
     engine::EngineOptions o;
     o.resourceDir = NIMBREL_RESOURCE_DIR;
     o.documentsDir = documents();

@@ -27,7 +27,8 @@ TEST(MenuToPractice, ThePremiumBuildGoesFromThePickerStraightToTheLesson) {
   EXPECT_EQ(runScript(NIMBREL_PREMIUM_BINARY, dir,
                       "wait 500\nexpect-scene mainmenu\ntap pickGuitar\nwait 300\nexpect-text Guitar Scales\n"
                       "select C Major\nwait 400\nexpect-scene jamsession\nexpect-text Fret 0 - Position 1 of 7\n"
-                      "screenshot " + (dir / "practice.png").string() + "\ndump " + dump.string() + "\nquit\n"),
+                      "screenshot " +
+                          (dir / "practice.png").string() + "\ndump " + dump.string() + "\nquit\n"),
             0);
   const auto state = readJson(dump);
   EXPECT_EQ(state["scene"], "jamsession");

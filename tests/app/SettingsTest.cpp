@@ -44,7 +44,8 @@ TEST_P(SettingsLoad, MissingOrMistypedKeysKeepTheirDefaults) {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsLoad,
                          ::testing::Values(LoadCase{"{}", false, 60, "theme_2"},
                                            LoadCase{R"({"LeftHanded": true, "Loop_value": 3})", true, 3, "theme_2"},
-                                           LoadCase{R"({"LeftHanded": "yes", "Loop_value": "3"})", false, 60, "theme_2"},
+                                           LoadCase{R"({"LeftHanded": "yes", "Loop_value": "3"})", false, 60,
+                                                    "theme_2"},
                                            LoadCase{R"({"LeftHanded": 1, "Theme": 7})", false, 60, "theme_2"},
                                            LoadCase{R"({"Loop_value": 0})", false, 1, "theme_2"},
                                            LoadCase{R"({"Loop_value": -40})", false, 1, "theme_2"},
@@ -59,7 +60,8 @@ TEST(ResumeRecord, FieldsWithoutAValueStayOutOfTheFile) {
   r.AppIDCode.reset();
   r.LessonType.reset();
   EXPECT_EQ(resumeToJson(r), nlohmann::json::parse(R"({"LastScene": "jamsession"})"));
-  EXPECT_EQ(resumeToJson(ResumeRecord{}), nlohmann::json::parse(R"({"LastScene": "", "AppIDCode": "", "LessonType": ""})"));
+  EXPECT_EQ(resumeToJson(ResumeRecord{}),
+            nlohmann::json::parse(R"({"LastScene": "", "AppIDCode": "", "LessonType": ""})"));
   const auto back = resumeFromJson(nlohmann::json::parse(R"({"LastScene": "mainmenu", "AppIDCode": 5})"));
   EXPECT_EQ(back.LastScene, "mainmenu");
   EXPECT_FALSE(back.AppIDCode);

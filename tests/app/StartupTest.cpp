@@ -125,12 +125,12 @@ TEST_P(StartupOnDevices, ChoosesTheStoreOfTheDevice) {
   EXPECT_EQ(state->GUIScale, 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartupOnDevices,
-                         ::testing::Values(DeviceCase{"Android", "Nook Color", true, "nook", "Quorrel_NimbrelNook_Android"},
-                                           DeviceCase{"Win", "Nook Tablet", true, "IOS", "Quorrel_NimbrelIOSFree_other"},
-                                           DeviceCase{"Android", "Kindle Fire", false, "google",
-                                                      "Quorrel_Quorrel_NimbrelAndroid_Android"},
-                                           DeviceCase{"iPhone OS", "iPad", false, "IOS", "Quorrel_NimbrelIOSFree_other"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupOnDevices,
+    ::testing::Values(DeviceCase{"Android", "Nook Color", true, "nook", "Quorrel_NimbrelNook_Android"},
+                      DeviceCase{"Win", "Nook Tablet", true, "IOS", "Quorrel_NimbrelIOSFree_other"},
+                      DeviceCase{"Android", "Kindle Fire", false, "google", "Quorrel_Quorrel_NimbrelAndroid_Android"},
+                      DeviceCase{"iPhone OS", "iPad", false, "IOS", "Quorrel_NimbrelIOSFree_other"}));
 
 TEST_F(Startup, ThePremiumAmazonBuildPicksAmazonAndKeepsTheAdvertUnit) {
   auto engine = makeEngine("Android", "KFTT");

@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NookDetection,
                                            NookCase{"Android", "Nook Tablet", true},
                                            NookCase{"Win", "Nook Color", true}, NookCase{"Win", "Nook Tablet", true},
                                            NookCase{"iPhone OS", "Nook Color", false},
-                                           NookCase{"Linux", "Nook Tablet", false},
-                                           NookCase{"Android", "Nook", false}, NookCase{"Android", "nook color", false},
+                                           NookCase{"Linux", "Nook Tablet", false}, NookCase{"Android", "Nook", false},
+                                           NookCase{"Android", "nook color", false},
                                            NookCase{"Android", "Kindle Fire", false}));
 
 struct StoreCase {
@@ -56,7 +56,8 @@ class StoreTable : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(StoreTable, EveryRowPicksItsStoreAndIdentifiers) {
   const auto& c = GetParam();
-  const StoreChoice choice = chooseStore(c.platform, detectNook(c.platform, c.model), c.amazon, c.free, keys, kInitialAdsId);
+  const StoreChoice choice =
+      chooseStore(c.platform, detectNook(c.platform, c.model), c.amazon, c.free, keys, kInitialAdsId);
   EXPECT_EQ(choice.storeName, c.store) << c.what;
   EXPECT_EQ(choice.ratingOptions.iOSAppId, keys.at(c.appleKey)) << c.what;
   EXPECT_EQ(choice.ratingOptions.nookAppEAN, keys.at(c.storeKey)) << c.what;
@@ -79,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Quorrel_Quorrel_NimbrelAndroid_Android"},
         StoreCase{"Android Nook premium", "Android", "Nook Color", false, false, "nook", "Apple", "Nook", kUnchanged},
         StoreCase{"Android Amazon premium", "Android", "KFTT", true, false, "amazon", "Apple", "Amazon", kUnchanged},
-        StoreCase{"Android Google premium", "Android", "Pixel", false, false, "google", "Apple", "Google",
-                  kUnchanged},
+        StoreCase{"Android Google premium", "Android", "Pixel", false, false, "google", "Apple", "Google", kUnchanged},
         StoreCase{"iPhone free", "iPhone OS", "iPad", false, true, "IOS", "AppleFree", "NookFree",
                   "Quorrel_NimbrelIOSFree_other"},
         StoreCase{"iPhone premium", "iPhone OS", "iPhone4", false, false, "IOS", "Apple", "Nook", kUnchanged},

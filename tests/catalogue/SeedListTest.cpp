@@ -25,7 +25,8 @@ TEST(SeedList, HoldsEveryLessonOnceWithPermanentVersionFourIdentifiers) {
     EXPECT_GE(d.size(), 7u);
     EXPECT_LE(d.size(), 35u);
   }
-  EXPECT_EQ(perInstrument, (std::map<std::string, int>{{"Guitar", 85}, {"Bass4", 67}, {"Ukulele", 51}, {"BariUke", 18}}));
+  EXPECT_EQ(perInstrument,
+            (std::map<std::string, int>{{"Guitar", 85}, {"Bass4", 67}, {"Ukulele", 51}, {"BariUke", 18}}));
 }
 
 TEST(SeedList, KeepsTheIdentifiersTheCatalogueIsKnownBy) {

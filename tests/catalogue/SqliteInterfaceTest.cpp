@@ -106,9 +106,10 @@ TEST_F(Catalogue, ACurrentCatalogueIsNotWrittenAgain) {
 
 TEST_F(Catalogue, AnEarlierCatalogueWithoutTheMarkerIsReplacedByExactlyTheSeedList) {
   make().validateDatabase(database);
-  exec("DELETE FROM nimbrellist WHERE InstrumentType <> 'Guitar';"
-       "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000000', 'Guitar', 'System', 'Old Lesson', "
-       "'1/1/2012');");
+  exec(
+      "DELETE FROM nimbrellist WHERE InstrumentType <> 'Guitar';"
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000000', 'Guitar', 'System', 'Old Lesson', "
+      "'1/1/2012');");
   today = {2014, 1, 1};
   EXPECT_TRUE(make().validateDatabase(database));
   const auto all = *make().getLessonsByInstrument("0");
@@ -118,10 +119,11 @@ TEST_F(Catalogue, AnEarlierCatalogueWithoutTheMarkerIsReplacedByExactlyTheSeedLi
 }
 
 TEST_F(Catalogue, ALoneMarkerRowIsKeptAsItIs) {
-  exec("CREATE TABLE nimbrellist (Appid VARCHAR PRIMARY KEY NOT NULL, InstrumentType VARCHAR NOT NULL, "
-       "LessonType VARCHAR NOT NULL, Description VARCHAR NOT NULL, AddedDate DATETIME NOT NULL);"
-       "INSERT INTO nimbrellist VALUES ('d3b41ab2-ff9f-482e-aa71-9174a6e4517f', 'BariUke', 'System', "
-       "'Baritone Ukulele C Major Scale', '2/2/2012');");
+  exec(
+      "CREATE TABLE nimbrellist (Appid VARCHAR PRIMARY KEY NOT NULL, InstrumentType VARCHAR NOT NULL, "
+      "LessonType VARCHAR NOT NULL, Description VARCHAR NOT NULL, AddedDate DATETIME NOT NULL);"
+      "INSERT INTO nimbrellist VALUES ('d3b41ab2-ff9f-482e-aa71-9174a6e4517f', 'BariUke', 'System', "
+      "'Baritone Ukulele C Major Scale', '2/2/2012');");
   EXPECT_TRUE(make().validateDatabase(database));
   EXPECT_EQ(make().getLessonsByInstrument("0")->size(), 1u);
   EXPECT_EQ(make().getLessonsByInstrument("BariUke")->size(), 1u);

@@ -160,8 +160,7 @@ TEST_F(FretboardLayout, NoLabelsWithIntervalsOff) {
 }
 
 TEST_F(FretboardLayout, TheRootTargetSitsOnTheLastRootDrawnAndStaysWithoutOne) {
-  open({{"0", "One", "", {rowWith(2, "R"), rowWith(1, "N"), rowWith(6, "R")}},
-        {"0", "Two", "", {rowWith(3, "N")}}});
+  open({{"0", "One", "", {rowWith(2, "R"), rowWith(1, "N"), rowWith(6, "R")}}, {"0", "Two", "", {rowWith(3, "N")}}});
   auto target = scene().fretboard().rootTarget;
   ASSERT_TRUE(target);
   EXPECT_TRUE(target->visible);
@@ -226,10 +225,10 @@ TEST_F(FretboardLayout, TheSceneIsBuiltInItsOrder) {
   auto& view = *engine->scenes().view("jamsession");
   std::vector<std::string> names;
   for (const auto& child : view.children()) names.push_back(child->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"background", "topBar", "sessionTitle", "countDownText", "butHome",
-                                             "noteinfo", "neckShaded", "neck", "LettersGroup", "fretsBackground",
-                                             "navigationBar", "butPrev", "butNext", "butLoop", "butRestart", "butSet",
-                                             "noteSheetGroup"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"background", "topBar", "sessionTitle", "countDownText", "butHome", "noteinfo",
+                                      "neckShaded", "neck", "LettersGroup", "fretsBackground", "navigationBar",
+                                      "butPrev", "butNext", "butLoop", "butRestart", "butSet", "noteSheetGroup"}));
 }
 
 }  // namespace

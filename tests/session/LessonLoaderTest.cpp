@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unloadable{"missing", nullptr, "00000000-0000-4000-8000-000000000001.xml"},
                       Unloadable{"broken", "broken.xml", "00000000-0000-4000-8000-000000000001.xml"},
                       Unloadable{"no position", "empty.xml", "00000000-0000-4000-8000-000000000001.xml"},
-                      Unloadable{"not an identifier", "mixed.xml", "../sessions/00000000-0000-4000-8000-000000000001.xml"},
+                      Unloadable{"not an identifier", "mixed.xml",
+                                 "../sessions/00000000-0000-4000-8000-000000000001.xml"},
                       Unloadable{"empty name", nullptr, ".xml"}));
 
 TEST(Stepping, WrapsAroundAndSurvivesAnEmptySession) {

@@ -13,8 +13,8 @@ TEST(SessionFile, PositionsAndRowsComeInDocumentOrderWhateverTheirNames) {
   ASSERT_TRUE(session);
   EXPECT_EQ(session->title, "Mixed & Matched");
   ASSERT_EQ(session->positions.size(), 12u);
-  const std::vector<std::string> titles{"One", "Two", "Three", "Four", "Five", "Six",
-                                        "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve"};
+  const std::vector<std::string> titles{"One",   "Two",   "Three", "Four", "Five",   "Six",
+                                        "Seven", "Eight", "Nine",  "Ten",  "Eleven", "Twelve"};
   for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(session->positions[i].title, titles[i]);
 
   const auto& first = session->positions[0];

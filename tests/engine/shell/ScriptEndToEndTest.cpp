@@ -178,7 +178,8 @@ TEST_F(EndToEnd, FailedExpectationsExitOneAndSayWhatWasFound) {
 
 TEST_F(EndToEnd, RecordWritesFramesAtThirtyASecondWhileTimePasses) {
   const fs::path frames = dir / "frames";
-  const auto r = runScript("wait 100\nrecord " + frames.string() + "\nwait 500\ntap redBox\nwait 500\nrecord-stop\n"
+  const auto r = runScript("wait 100\nrecord " + frames.string() +
+                           "\nwait 500\ntap redBox\nwait 500\nrecord-stop\n"
                            "wait 1000\n");
   ASSERT_EQ(r.status, 0) << r.errors;
   std::size_t count = 0;
