@@ -1,5 +1,6 @@
 #include "app/AppEvents.h"
 
+#include "app/AppScene.h"
 #include "app/TableFiles.h"
 
 namespace nimbrel {
@@ -11,25 +12,20 @@ std::optional<std::string> valueOrNothing(const std::string& text) {
   return text;
 }
 
-void go(AppState& state, const std::string& scene, engine::Transition transition) {
-  // A name that no scene answers to (a damaged resume file) leads home.
-  if (!state.engine.scenes().gotoScene(scene, transition)) {
-    state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
-  }
-}
+void goHome(AppState& state) { gotoScene(state.engine.scenes(), AppScene::MainMenu, engine::Transition::none()); }
 
 }  // namespace
 
 void onStart(AppState& state) {
   // Start-up has asked for the main menu already; this second request for
   // the same scene leaves it on screen.
-  state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
+  goHome(state);
 }
 
 void onSuspend(AppState& state) {
   state.cancelAllTimers();
   if (state.engine.scenes().previousName().empty()) return;
-  state.SuspendResumeSetting.LastScene = state.AppLastScene;
+  state.SuspendResumeSetting.LastScene = state.AppLastScene ? sceneName(*state.AppLastScene) : std::string();
   state.SuspendResumeSetting.AppIDCode = valueOrNothing(state.AppIDCode);
   state.SuspendResumeSetting.LessonType = valueOrNothing(state.LessonType);
   saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
@@ -40,15 +36,16 @@ void onResume(AppState& state) {
   // memory at the suspend.
   const auto stored = loadTable(state.engine.files(), state.ResumeFileName);
   if (stored) state.SuspendResumeSetting = resumeFromJson(*stored);
-  const std::string last = state.SuspendResumeSetting.LastScene.value_or("");
+  // A name that is none of the app's scenes (a damaged resume file) leads home.
+  const std::optional<AppScene> last = sceneNamed(state.SuspendResumeSetting.LastScene.value_or(""));
   // Only the scene name is used: the selection still in memory decides the lesson.
-  const bool needsLesson = last == "jamsession" || last == "interactiveads";
-  if (last.empty() || (needsLesson && state.AppIDCode.empty())) {
-    state.engine.scenes().gotoScene("mainmenu", engine::Transition::none());
-  } else if (last == "interactiveads") {
-    go(state, "passthru", engine::Transition::slideFromRight(200));
+  const bool needsLesson = last == AppScene::JamSession || last == AppScene::InteractiveAds;
+  if (!last || (needsLesson && state.AppIDCode.empty())) {
+    goHome(state);
+  } else if (last == AppScene::InteractiveAds) {
+    gotoScene(state.engine.scenes(), AppScene::Passthru, engine::Transition::slideFromRight(200));
   } else {
-    go(state, last, engine::Transition::none());
+    gotoScene(state.engine.scenes(), *last, engine::Transition::none());
   }
 }
 

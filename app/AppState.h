@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/AppScene.h"
 #include "app/Registries.h"
 #include "app/ResumeRecord.h"
 #include "app/Settings.h"
@@ -51,7 +52,7 @@ struct AppState {
   std::string SelectedInstrument = "0";
   std::string AppIDCode;
   std::string LessonType;
-  std::string AppLastScene;
+  std::optional<AppScene> AppLastScene;  // none until a scene records itself
 
   // Screen and widget facts.
   std::unique_ptr<engine::WidgetToolkit> GUI;  // the widget toolkit, with the theme loaded

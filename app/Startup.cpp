@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "app/AppEvents.h"
+#include "app/AppScene.h"
 #include "app/TableFiles.h"
 #include "engine/files/FileIO.h"
 
@@ -74,7 +75,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   s.isFreeEdition = options.isFreeEdition;
   s.isAmazonStore = options.isAmazonStore;
   s.isNook = false;
-  s.AppLastScene = "";
+  s.AppLastScene.reset();
   s.AppAdsID = kInitialAdsId;
   s.webSite = options.webSite;
 
@@ -142,7 +143,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   registerAppEventHandler(s);
 
   step(18);
-  engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromRight(200));
+  gotoScene(engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromRight(200));
   return state;
 }
 

@@ -2,6 +2,9 @@
 # included as system headers so that they do not add to them.
 add_library(nimbrel_warnings INTERFACE)
 target_compile_options(nimbrel_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+if(NIMBREL_WERROR)
+  target_compile_options(nimbrel_warnings INTERFACE -Werror)
+endif()
 
 # nimbrel_module(NAME SOURCES... [DEPS ...]) defines the library target of one folder.
 function(nimbrel_module name)

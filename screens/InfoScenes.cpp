@@ -1,5 +1,6 @@
 #include "screens/InfoScenes.h"
 
+#include "app/AppScene.h"
 #include "app/DeferredAction.h"
 #include "engine/files/FileIO.h"
 #include "engine/input/ImageButton.h"
@@ -37,7 +38,7 @@ void buildInfoScreen(AppState& state, engine::Group& view, const std::string& ti
   AppState* s = &state;
   auto button = engine::newImageButton(d, &view, home, home, 40, 40, [s, homeKey] {
     deferAction(*s, homeKey,
-                [s] { s->engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromRight(200)); });
+                [s] { gotoScene(s->engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromRight(200)); });
   });
   button->setName("butHome");
   button->x = 956;

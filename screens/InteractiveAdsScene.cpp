@@ -1,5 +1,6 @@
 #include "screens/InteractiveAdsScene.h"
 
+#include "app/AppScene.h"
 #include "app/BuildConfig.h"
 #include "engine/ads/HouseAdProvider.h"
 
@@ -8,12 +9,12 @@ namespace nimbrel {
 namespace {
 
 void startSession(AppState& state) {
-  state.engine.scenes().gotoScene("jamsession", engine::Transition::slideFromRight(200));
+  gotoScene(state.engine.scenes(), AppScene::JamSession, engine::Transition::slideFromRight(200));
 }
 
 bool inAdvertFlow(const AppState& state) {
-  const auto& current = state.engine.scenes().currentName();
-  return current == "interactiveads" || current == "passthru";
+  const auto current = currentScene(state.engine.scenes());
+  return current == AppScene::InteractiveAds || current == AppScene::Passthru;
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ void InteractiveAdsScene::create(engine::Group& view) {
   (void)view;
   const std::string previous = state_.engine.scenes().previousName();
   if (!previous.empty()) state_.engine.scenes().purgeScene(previous);
-  state_.AppLastScene = "interactiveads";
+  state_.AppLastScene = AppScene::InteractiveAds;
 }
 
 void InteractiveAdsScene::enter(engine::Group& view) {
@@ -77,7 +78,7 @@ void LoadAds(AppState& state) {
   });
   state.adService->show({"fullscreen", 0, 100, 60, false});
   state.engine.scheduler().after(kAdvertTimeoutMs, [s, answered] {
-    if (!*answered && s->engine.scenes().currentName() == "interactiveads") startSession(*s);
+    if (!*answered && currentScene(s->engine.scenes()) == AppScene::InteractiveAds) startSession(*s);
   });
 }
 
@@ -85,7 +86,7 @@ void PassthruScene::create(engine::Group& view) {
   (void)view;
   const std::string previous = state_.engine.scenes().previousName();
   if (!previous.empty()) state_.engine.scenes().removeScene(previous);
-  state_.AppLastScene = "interactiveads";
+  state_.AppLastScene = AppScene::InteractiveAds;
 }
 
 void PassthruScene::enter(engine::Group& view) {

@@ -1,5 +1,6 @@
 #include "screens/MainMenuScene.h"
 
+#include "app/AppScene.h"
 #include "app/DeferredAction.h"
 #include "engine/input/ImageButton.h"
 #include "engine/input/Tappable.h"
@@ -59,7 +60,7 @@ void MainMenuScene::create(engine::Group& view) {
 
 void MainMenuScene::enter(engine::Group& view) {
   (void)view;
-  state_.AppLastScene = "mainmenu";
+  state_.AppLastScene = AppScene::MainMenu;
 }
 
 void MainMenuScene::exit(engine::Group& view) {
@@ -121,9 +122,9 @@ void MainMenuScene::buildElements(engine::Group& view) {
     b->xScale = b->yScale = scale;
   };
   button("butVideos", "video.png", 249, 235, 140, 520, 0.6, "newTimer_videos",
-         [this] { state_.engine.scenes().gotoScene("videos", engine::Transition::slideFromRight(300)); });
+         [this] { gotoScene(state_.engine.scenes(), AppScene::Videos, engine::Transition::slideFromRight(300)); });
   button("butHelp", "pickhelp.png", 106, 85, 455, 719.5, 1, "newTimer_help",
-         [this] { state_.engine.scenes().gotoScene("help", engine::Transition::slideFromRight(200)); });
+         [this] { gotoScene(state_.engine.scenes(), AppScene::Help, engine::Transition::slideFromRight(200)); });
   button("butCopyright", "pickcopy.png", 106, 85, 569, 719.5, 1, "newTimer_copyright",
          [this] { openCopyrightWindow(); });
 }

@@ -1,5 +1,6 @@
 #include "screens/MenuWindows.h"
 
+#include "app/AppScene.h"
 #include "app/AppWindow.h"
 #include "screens/MainMenuScene.h"
 
@@ -107,8 +108,8 @@ void MainMenuScene::onLessonSelected(const engine::ListData& shown, const engine
 
 void MainMenuScene::startLesson(const std::string& instrument) {
   state_.SelectedInstrument = instrument;
-  state_.engine.scenes().gotoScene(state_.isFreeEdition ? "interactiveads" : "jamsession",
-                                   engine::Transition::slideFromRight(200));
+  gotoScene(state_.engine.scenes(), state_.isFreeEdition ? AppScene::InteractiveAds : AppScene::JamSession,
+            engine::Transition::slideFromRight(200));
 }
 
 void MainMenuScene::openCopyrightWindow() {

@@ -1,5 +1,6 @@
 #include "screens/Scenes.h"
 
+#include "app/AppScene.h"
 #include "screens/InfoScenes.h"
 #include "screens/InteractiveAdsScene.h"
 #include "screens/MainMenuScene.h"
@@ -19,7 +20,7 @@ engine::Engine::ScriptCommandResult openLesson(AppState& state, const std::strin
     state.AppIDCode = lesson.Appid;
     state.LessonType = lesson.LessonType;
     state.SelectedInstrument = lesson.InstrumentType;
-    state.engine.scenes().gotoScene("jamsession", engine::Transition::none());
+    gotoScene(state.engine.scenes(), AppScene::JamSession, engine::Transition::none());
     return {};
   }
   return {2, "no lesson has this identifier"};
@@ -30,12 +31,12 @@ engine::Engine::ScriptCommandResult openLesson(AppState& state, const std::strin
 void registerAppScenes(AppState& state) {
   AppState* s = &state;
   auto& scenes = state.engine.scenes();
-  scenes.registerScene("mainmenu", [s] { return std::make_unique<MainMenuScene>(*s); });
-  scenes.registerScene("jamsession", [s] { return std::make_unique<JamSessionScene>(*s); });
-  scenes.registerScene("interactiveads", [s] { return std::make_unique<InteractiveAdsScene>(*s); });
-  scenes.registerScene("passthru", [s] { return std::make_unique<PassthruScene>(*s); });
-  scenes.registerScene("help", [s] { return std::make_unique<HelpScene>(*s); });
-  scenes.registerScene("videos", [s] { return std::make_unique<VideosScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::MainMenu), [s] { return std::make_unique<MainMenuScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::JamSession), [s] { return std::make_unique<JamSessionScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::InteractiveAds), [s] { return std::make_unique<InteractiveAdsScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::Passthru), [s] { return std::make_unique<PassthruScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::Help), [s] { return std::make_unique<HelpScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::Videos), [s] { return std::make_unique<VideosScene>(*s); });
   state.engine.registerScriptCommand("open-lesson", [s](const std::string& id) { return openLesson(*s, id); });
 }
 

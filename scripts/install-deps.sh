@@ -10,6 +10,8 @@ set -euo pipefail
 PACKAGES=(
   # build tools (clang and its runtimes are for the fuzz targets)
   cmake ninja-build g++ pkg-config git clang libclang-rt-14-dev
+  # the format every source is checked against
+  clang-format
   # libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libmpv-dev libfontconfig-dev

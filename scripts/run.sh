@@ -10,7 +10,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh
-cmake --preset default
+# Configured once; after that the build itself notices a changed CMakeLists.
+# The build makes the app and its resource tree, and no test or benchmark.
+if [ ! -f build/build.ninja ]; then
+  cmake --preset default
+fi
 cmake --build --preset default --parallel "$(nproc)"
 
 display_usable() {

@@ -1,5 +1,6 @@
 #include "session/JamSessionScene.h"
 
+#include "app/AppScene.h"
 #include "app/DeferredAction.h"
 
 namespace nimbrel {
@@ -28,7 +29,7 @@ void JamSessionScene::create(engine::Group& view) {
   const std::string previous = app_.engine.scenes().previousName();
   if (!previous.empty()) app_.engine.scenes().removeScene(previous);
   // 3.
-  app_.AppLastScene = "jamsession";
+  app_.AppLastScene = AppScene::JamSession;
   // 4.
   auto background = app_.engine.display().newRect(&view, app_.screenWidth, app_.screenHeight);
   background->setName("background");
@@ -120,7 +121,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] {
     deferAction(app_, "newTimer_home", [this] {
       if (backingTrack_) app_.engine.audio().stop(1);
-      app_.engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromLeft(200));
+      gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
     });
   });
 }

@@ -31,23 +31,23 @@ std::string homeFromPasswordDatabase() {
 
 }  // namespace
 
-std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home) {
+std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home, std::string_view folder) {
   if (isAbsolute(xdgDataHome)) {
-    return std::filesystem::path{xdgDataHome} / "nimbrel";
+    return std::filesystem::path{xdgDataHome} / folder;
   }
   if (isAbsolute(home)) {
-    return std::filesystem::path{home} / ".local" / "share" / "nimbrel";
+    return std::filesystem::path{home} / ".local" / "share" / folder;
   }
   return {};
 }
 
-std::filesystem::path defaultDocumentsDir() {
+std::filesystem::path defaultDocumentsDir(std::string_view folder) {
   const std::string_view xdgDataHome = environment("XDG_DATA_HOME");
   const std::string_view home = environment("HOME");
   if (isAbsolute(xdgDataHome) || isAbsolute(home)) {
-    return documentsDirFrom(xdgDataHome, home);
+    return documentsDirFrom(xdgDataHome, home, folder);
   }
-  return documentsDirFrom({}, homeFromPasswordDatabase());
+  return documentsDirFrom({}, homeFromPasswordDatabase(), folder);
 }
 
 }  // namespace engine

@@ -57,10 +57,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
   return {cl, {}};
 }
 
-std::string usageText(const std::string& program) {
+std::string usageText(const std::string& program, const std::string& documentsFolder) {
   return "usage: " + program +
          " [options]\n"
-         "  --data-dir DIR   documents folder (default $XDG_DATA_HOME/nimbrel)\n"
+         "  --data-dir DIR   documents folder (default $XDG_DATA_HOME/" +
+         documentsFolder +
+         ")\n"
          "  --headless       no window, no audio device, virtual time\n"
          "  --script FILE    run a script of commands (see README)\n"
          "  --window WxH     window size (default 1024x768)\n"

@@ -25,6 +25,7 @@ struct CommandLineResult {
 // Parses the arguments after the program name.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 
-std::string usageText(const std::string& program);
+// The --help text; the default documents folder is named by its folder name.
+std::string usageText(const std::string& program, const std::string& documentsFolder);
 
 }  // namespace engine

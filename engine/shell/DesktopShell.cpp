@@ -151,22 +151,23 @@ class DesktopLoop : public ScriptHost {
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
   SdlVideo video;
   if (!video.ok) {
-    errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
+    errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";
     return 1;
   }
   const CommandLine& cl = settings.commandLine;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cl.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-      "Nimbrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.windowWidth, cl.windowHeight, flags));
+  std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(settings.identity.windowTitle.c_str(),
+                                                                     SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                                     cl.windowWidth, cl.windowHeight, flags));
   if (!window) {
-    errors << "nimbrel: cannot open a window (" << SDL_GetError() << "); use --headless\n";
+    errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";
     return 1;
   }
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
-    errors << "nimbrel: cannot draw into the window (" << SDL_GetError() << ")\n";
+    errors << settings.identity.name << ": cannot draw into the window (" << SDL_GetError() << ")\n";
     return 1;
   }
   int outW = 0, outH = 0;
@@ -174,7 +175,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
 
   std::unique_ptr<AudioBackend> audio = SdlMixerAudio::open();
   if (!audio) {
-    errors << "nimbrel: no audio device; playing silently\n";
+    errors << settings.identity.name << ": no audio device; playing silently\n";
     audio = std::make_unique<RecordingAudio>();
   }
   EngineOptions options = engineOptionsFor(settings, false);
@@ -187,7 +188,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     if (starter) starter(engine);
     std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {
-      script = parseScriptSource(*settings.script, engine.scriptCommandNames(), errors);
+      script = parseScriptSource(*settings.script, engine.scriptCommandNames(), settings.identity.name, errors);
       if (!script) return 2;
     }
     engine.deliver(AppEvent::Start);

@@ -30,7 +30,7 @@ int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::o
   if (starter) starter(engine);
   std::optional<std::vector<ScriptCommand>> script;
   if (settings.script) {
-    script = parseScriptSource(*settings.script, engine.scriptCommandNames(), errors);
+    script = parseScriptSource(*settings.script, engine.scriptCommandNames(), settings.identity.name, errors);
     if (!script) return 2;
   }
   engine.deliver(AppEvent::Start);

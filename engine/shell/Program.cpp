@@ -6,10 +6,6 @@
 #include "engine/shell/ScriptFile.h"
 #include "engine/shell/Shell.h"
 
-#ifndef NIMBREL_VERSION
-#define NIMBREL_VERSION "0.0.0"
-#endif
-
 namespace engine {
 
 std::filesystem::path defaultResourceDir() {
@@ -29,8 +25,8 @@ EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless) {
   return options;
 }
 
-int runProgram(int argc, char** argv, const AppStarter& starter) {
-  const std::string program = "nimbrel";
+int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter) {
+  const std::string& program = identity.name;
   std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = parseCommandLine(args);
   if (!parsed.options) {
@@ -39,16 +35,17 @@ int runProgram(int argc, char** argv, const AppStarter& starter) {
   }
   const CommandLine& cl = *parsed.options;
   if (cl.help) {
-    std::cout << usageText(program);
+    std::cout << usageText(program, identity.documentsFolder);
     return 0;
   }
   if (cl.version) {
-    std::cout << program << " " << NIMBREL_VERSION << "\n";
+    std::cout << program << " " << identity.version << "\n";
     return 0;
   }
-  ShellSettings settings{cl, defaultResourceDir(), cl.dataDir.value_or(defaultDocumentsDir()), std::nullopt};
+  ShellSettings settings{identity, cl, defaultResourceDir(),
+                         cl.dataDir.value_or(defaultDocumentsDir(identity.documentsFolder)), std::nullopt};
   if (cl.script) {
-    settings.script = readScriptFile(*cl.script, std::cerr);
+    settings.script = readScriptFile(*cl.script, program, std::cerr);
     if (!settings.script) return 2;
   }
   return cl.headless ? runHeadless(settings, starter, std::cerr) : runDesktop(settings, starter, std::cerr);

@@ -4,10 +4,11 @@
 
 namespace engine {
 
-std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, std::ostream& errors) {
+std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, const std::string& program,
+                                           std::ostream& errors) {
   auto text = readWholeFile(file);
   if (!text) {
-    errors << "nimbrel: cannot read script " << file.string() << "\n";
+    errors << program << ": cannot read script " << file.string() << "\n";
     return std::nullopt;
   }
   return ScriptSource{file, std::move(*text)};
@@ -15,10 +16,10 @@ std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, st
 
 std::optional<std::vector<ScriptCommand>> parseScriptSource(const ScriptSource& source,
                                                             const std::set<std::string>& appCommands,
-                                                            std::ostream& errors) {
+                                                            const std::string& program, std::ostream& errors) {
   auto parsed = parseScript(source.text, appCommands);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    errors << "nimbrel: " << source.file.string() << " line " << error->line << ": " << error->message << "\n";
+    errors << program << ": " << source.file.string() << " line " << error->line << ": " << error->message << "\n";
     return std::nullopt;
   }
   return std::get<std::vector<ScriptCommand>>(std::move(parsed));

@@ -15,13 +15,15 @@ struct ScriptSource {
   std::string text;
 };
 
-// Reads a script file; on failure writes one line and gives nothing.
-std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, std::ostream& errors);
+// Reads a script file; on failure writes one line, headed by the program's
+// name, and gives nothing.
+std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, const std::string& program,
+                                           std::ostream& errors);
 
 // Parses it with the app's own commands; on failure writes one line naming
 // the line number and gives nothing.
 std::optional<std::vector<ScriptCommand>> parseScriptSource(const ScriptSource& source,
                                                             const std::set<std::string>& appCommands,
-                                                            std::ostream& errors);
+                                                            const std::string& program, std::ostream& errors);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/script/Script.h"
 #include "engine/shell/CommandLine.h"
+#include "engine/shell/ProgramIdentity.h"
 #include "engine/shell/ScriptFile.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ namespace engine {
 using AppStarter = std::function<void(Engine&)>;
 
 struct ShellSettings {
+  ProgramIdentity identity;
   CommandLine commandLine;
   std::filesystem::path resourceDir;
   std::filesystem::path documentsDir;
@@ -36,6 +38,6 @@ int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::o
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
 // The whole program: parses the arguments and runs the chosen shell.
-int runProgram(int argc, char** argv, const AppStarter& starter);
+int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter);
 
 }  // namespace engine

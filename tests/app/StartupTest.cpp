@@ -29,7 +29,7 @@ TEST_F(Startup, RunsItsEighteenStepsInOrderAndReachesTheMainMenu) {
   EXPECT_EQ(engine->scenes().currentName(), "") << "the main menu is requested, not yet shown";
   engine->scheduler().advanceBy(300);
   EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
-  EXPECT_EQ(state->AppLastScene, "mainmenu");
+  EXPECT_EQ(state->AppLastScene, AppScene::MainMenu);
   EXPECT_TRUE(engine->device().isStatusBarHidden());
   EXPECT_EQ(console.str().substr(0, 6), "Linux\n") << "the platform name goes to the console";
 }

@@ -84,7 +84,7 @@ TEST_F(AdvertFlow, TheNoticeShowsEightSecondsThenTheAdvertIsRequested) {
   chooseLesson();
   wait(200);  // the slide in: the scene is entered
   EXPECT_EQ(scene(), "interactiveads");
-  EXPECT_EQ(state->AppLastScene, "interactiveads");
+  EXPECT_EQ(state->AppLastScene, AppScene::InteractiveAds);
   EXPECT_TRUE(noticeShown());
   EXPECT_TRUE(engine->stage().findVisible("adNotice")) << "the notice is the scene's";
   wait(7999);

@@ -85,7 +85,7 @@ TEST_F(InfoScenes, NeitherSceneRecordsItselfSoResumeLeadsHome) {
   for (const char* button : {"butHelp", "butVideos"}) {
     go(button);
     wait(400);
-    EXPECT_EQ(state->AppLastScene, "mainmenu") << button;
+    EXPECT_EQ(state->AppLastScene, AppScene::MainMenu) << button;
     engine->deliver(engine::AppEvent::Suspend);
     engine->deliver(engine::AppEvent::Resume);
     wait(400);

@@ -226,7 +226,7 @@ TEST_F(Playback, EveryVisitStartsAfreshAtPositionOne) {
   open(fivePositions());
   EXPECT_EQ(shown(), 1);
   EXPECT_FALSE(scene().loopOn());
-  EXPECT_EQ(state->AppLastScene, "jamsession");
+  EXPECT_EQ(state->AppLastScene, AppScene::JamSession);
 }
 
 }  // namespace

@@ -1,39 +1,20 @@
 #!/usr/bin/env bash
 # Makes the four help slides (920 x 760) from the app itself: the headless
 # binary takes screenshots with its script driver, and ImageMagick sets each
-# beside a short explanation. Usage: make-help-slides.sh NIMBREL OUTDIR
+# beside a short explanation. The screens are those of slides.script, with
+# the settings of slides.settings.json. Usage: make-help-slides.sh NIMBREL OUTDIR
 set -euo pipefail
-app=$1
-out=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+app=$(realpath "$1")
+out=$(realpath -m "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/data"
 
 # Interval labels on, so the fretboard slide shows them.
-cat > "$work/data/NimbrelAppSettings.json" <<'JSON'
-{"Randomize": false, "LeftHanded": false, "FlipStrings": false, "ShowIntervals": true,
- "AudioSet": false, "Loop_value": 4, "Theme": "theme_2"}
-JSON
-cat > "$work/script.txt" <<SCRIPT
-wait 500
-tap pickGuitar
-wait 300
-screenshot $work/lessons.png
-tap WIN_LESSONS.close
-wait 100
-open-lesson 151a82ee-5631-4bbd-99fb-569967877783
-wait 200
-screenshot $work/fretboard.png
-tap butLoop
-wait 2100
-screenshot $work/loop.png
-tap butLoop
-tap butSet
-wait 200
-screenshot $work/settings.png
-quit
-SCRIPT
-"$app" --headless --data-dir "$work/data" --script "$work/script.txt" > /dev/null
+cp "$here/slides.settings.json" "$work/data/NimbrelAppSettings.json"
+# The script's screenshots land in the folder the app runs in.
+(cd "$work" && "$app" --headless --data-dir "$work/data" --script "$here/slides.script" > /dev/null)
 
 # slide N SHOT TITLE TEXT
 slide() {

@@ -23,15 +23,15 @@ class DocumentsDirFrom : public ::testing::TestWithParam<DocumentsCase> {};
 
 TEST_P(DocumentsDirFrom, FollowsXdgThenHome) {
   const auto& c = GetParam();
-  EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home), std::filesystem::path{c.expected});
+  EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home, "demo-app"), std::filesystem::path{c.expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, DocumentsDirFrom,
-    ::testing::Values(DocumentsCase{"XdgWins", "/data/xdg", "/home/ana", "/data/xdg/nimbrel"},
-                      DocumentsCase{"XdgWithTrailingSlash", "/data/xdg/", "/home/ana", "/data/xdg/nimbrel"},
-                      DocumentsCase{"XdgUnset", "", "/home/ana", "/home/ana/.local/share/nimbrel"},
-                      DocumentsCase{"XdgRelativeIsIgnored", "data/xdg", "/home/ana", "/home/ana/.local/share/nimbrel"},
+    ::testing::Values(DocumentsCase{"XdgWins", "/data/xdg", "/home/ana", "/data/xdg/demo-app"},
+                      DocumentsCase{"XdgWithTrailingSlash", "/data/xdg/", "/home/ana", "/data/xdg/demo-app"},
+                      DocumentsCase{"XdgUnset", "", "/home/ana", "/home/ana/.local/share/demo-app"},
+                      DocumentsCase{"XdgRelativeIsIgnored", "data/xdg", "/home/ana", "/home/ana/.local/share/demo-app"},
                       DocumentsCase{"NothingUsable", "", "", ""},
                       DocumentsCase{"RelativeHomeIsUnusable", "", "ana", ""}),
     [](const auto& c) { return std::string{c.param.label}; });
@@ -66,12 +66,12 @@ TEST(DefaultDocumentsDir, ReadsTheEnvironment) {
   {
     const EnvironmentOverride xdg{"XDG_DATA_HOME", "/data/xdg"};
     const EnvironmentOverride home{"HOME", "/home/ana"};
-    EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/data/xdg/nimbrel"});
+    EXPECT_EQ(defaultDocumentsDir("demo-app"), std::filesystem::path{"/data/xdg/demo-app"});
   }
   {
     const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
     const EnvironmentOverride home{"HOME", "/home/ana"};
-    EXPECT_EQ(defaultDocumentsDir(), std::filesystem::path{"/home/ana/.local/share/nimbrel"});
+    EXPECT_EQ(defaultDocumentsDir("demo-app"), std::filesystem::path{"/home/ana/.local/share/demo-app"});
   }
 }
 
@@ -79,10 +79,10 @@ TEST(DefaultDocumentsDir, FallsBackToTheAccountsHomeWithoutHome) {
   const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
   const EnvironmentOverride home{"HOME", std::nullopt};
 
-  const auto documents = defaultDocumentsDir();
+  const auto documents = defaultDocumentsDir("demo-app");
 
   EXPECT_TRUE(documents.is_absolute());
-  EXPECT_EQ(documents.filename(), "nimbrel");
+  EXPECT_EQ(documents.filename(), "demo-app");
   EXPECT_EQ(documents.parent_path().filename(), "share");
 }
 

@@ -225,4 +225,30 @@ TEST_F(EndToEnd, TheAppBinaryRunsHeadlessAndRejectsBadOptions) {
   EXPECT_EQ(r.status, 2);
 }
 
+// The shell names no program of its own: every message, --version and
+// --help speak for the program that started it.
+TEST_F(EndToEnd, EachProgramSpeaksUnderTheIdentityItHandsTheShell) {
+  auto printed = [&](const std::string& binary, const std::string& args) {
+    const fs::path out = dir / "stdout.txt";
+    EXPECT_EQ(std::system(("'" + binary + "' " + args + " > '" + out.string() + "'").c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  EXPECT_EQ(printed(NIMBREL_TEST_SHELL, "--version"), "engine_test_shell 1.2.3\n");
+  EXPECT_NE(printed(NIMBREL_TEST_SHELL, "--help").find("$XDG_DATA_HOME/engine-test-shell)"), std::string::npos);
+  EXPECT_EQ(printed(NIMBREL_APP_BINARY, "--version").rfind("nimbrel ", 0), 0u);
+  EXPECT_NE(printed(NIMBREL_APP_BINARY, "--help").find("$XDG_DATA_HOME/nimbrel)"), std::string::npos);
+
+  for (const auto& [binary, name] : {std::pair<std::string, std::string>{NIMBREL_TEST_SHELL, "engine_test_shell: "},
+                                     {NIMBREL_APP_BINARY, "nimbrel: "}}) {
+    auto r = runScript("wait 10\nbogus\n", binary);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors.rfind(name, 0), 0u) << r.errors;
+    r = run(binary, "--headless --script '" + (dir / "missing.txt").string() + "'");
+    EXPECT_EQ(r.errors.rfind(name + "cannot read script", 0), 0u) << r.errors;
+  }
+}
+
 }  // namespace

@@ -68,4 +68,7 @@ void start(Engine& engine) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return engine::runProgram(argc, argv, start); }
+int main(int argc, char** argv) {
+  return engine::runProgram(argc, argv, {"engine_test_shell", "1.2.3", "engine-test-shell", "Engine test shell"},
+                            start);
+}

@@ -1,0 +1,9 @@
+#include "app/AppIdentity.h"
+
+#include "app/BuildConfig.h"
+
+namespace nimbrel {
+
+engine::ProgramIdentity appIdentity() { return {"nimbrel", build::version, "nimbrel", "Nimbrel"}; }
+
+}  // namespace nimbrel
