@@ -62,6 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"ukulele row 4", Instrument::Ukulele, false, false, 4, 4, 565, 565},
                       CellCase{"left-handed guitar column 7", Instrument::Guitar, true, false, 2, 7, 90, 502}));
 
+struct StringsCase {
+  Instrument instrument;
+  std::vector<std::string> lettersFromTheTop;
+  const char* stringsImage;
+};
+
+class FretboardStrings : public FretboardLayout, public ::testing::WithParamInterface<StringsCase> {};
+
+TEST_P(FretboardStrings, EachInstrumentShowsItsStringNamesAndItsStringsImage) {
+  const auto& c = GetParam();
+  settings(false, false);
+  open({{"0", "One", "", {}}}, c.instrument);
+  EXPECT_EQ(lettersTopToBottom(), c.lettersFromTheTop) << c.instrument;
+  EXPECT_EQ(static_cast<const engine::Image&>(*named("fretsBackground")).file(), c.stringsImage) << c.instrument;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FretboardStrings,
+    ::testing::Values(StringsCase{Instrument::Guitar, {"e", "b", "g", "d", "a", "e"}, "images/strings6.png"},
+                      StringsCase{Instrument::Bass4, {"g", "d", "a", "e"}, "images/strings4.png"},
+                      StringsCase{Instrument::Bass5, {"b", "g", "d", "a", "e"}, "images/strings5.png"},
+                      StringsCase{Instrument::Ukulele, {"a", "e", "c", "g"}, "images/strings4.png"},
+                      StringsCase{Instrument::BariUke, {"e", "b", "g", "d"}, "images/strings4.png"}));
+
+TEST(InstrumentLetters, TheBaritoneUkuleleLettersAreAlsoKeptOnTheirOwn) {
+  EXPECT_EQ(Letters4BariUke, (std::vector<std::string>{"e", "b", "g", "d"}));
+}
+
 TEST_F(FretboardLayout, StringNamesFollowTheirStrings) {
   settings(true, false);
   open({{"0", "One", "", {}}}, Instrument::Bass4);
