@@ -2,9 +2,9 @@
 // The records and flags that every screen shares. Start-up creates one
 // AppState and hands it to every scene; nothing of it is global, so a test
 // can start a fresh app.
-#include <map>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "app/AppScene.h"
@@ -12,6 +12,7 @@
 #include "app/ResumeRecord.h"
 #include "app/Settings.h"
 #include "app/StoreChoice.h"
+#include "catalogue/Instrument.h"
 #include "catalogue/SqliteInterface.h"
 #include "engine/ads/AdService.h"
 #include "engine/runtime/Engine.h"
@@ -48,8 +49,8 @@ struct AppState {
   ResumeRecord SuspendResumeSetting;
 
   // The selection, set by the lessons window.
-  std::map<std::string, std::string> InstrumentType;
-  std::string SelectedInstrument = "0";
+  std::span<const InstrumentFacts> InstrumentType;  // the instrument table
+  Instrument SelectedInstrument = Instrument::Main;
   std::string AppIDCode;
   std::string LessonType;
   std::optional<AppScene> AppLastScene;  // none until a scene records itself

@@ -125,9 +125,8 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   }
 
   step(14);
-  s.InstrumentType = {{"Main", "0"},        {"Bass4", "Bass4"},     {"Bass5", "Bass5"},
-                      {"Guitar", "Guitar"}, {"Ukulele", "Ukulele"}, {"BariUke", "BariUke"}};
-  s.SelectedInstrument = s.InstrumentType["Main"];
+  s.InstrumentType = instrumentTable();
+  s.SelectedInstrument = Instrument::Main;
   s.AppIDCode = "";
 
   step(15);

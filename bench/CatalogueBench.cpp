@@ -53,7 +53,7 @@ void AllLessons(benchmark::State& state) {
   const auto catalogue = catalogueAt(path);
   catalogue.validateDatabase(path);
   for (auto _ : state) {
-    auto rows = catalogue.getLessonsByInstrument("0");
+    auto rows = catalogue.getLessonsByInstrument(nimbrel::Instrument::Main);
     benchmark::DoNotOptimize(rows);
   }
 }

@@ -105,7 +105,7 @@ class Visits {
   Visits& operator=(const Visits&) = delete;
 
   Catalogue catalogue() const {
-    const auto lessons = state_->oSQL ? state_->oSQL->getLessonsByInstrument("0") : std::nullopt;
+    const auto lessons = state_->oSQL ? state_->oSQL->getLessonsByInstrument(nimbrel::Instrument::Main) : std::nullopt;
     return lessons ? interleavedByInstrument(*lessons) : Catalogue{};
   }
 

@@ -23,7 +23,7 @@ struct OpenLesson : testsupport::HeadlessApp {
     engine->scheduler().advanceBy(300);
     state->AppIDCode = kGuitarCMajor;
     state->LessonType = "System";
-    state->SelectedInstrument = "Guitar";
+    state->SelectedInstrument = nimbrel::Instrument::Guitar;
     state->settings.ShowIntervals = true;
     engine->scenes().gotoScene("jamsession");
     engine->scheduler().advanceBy(0);

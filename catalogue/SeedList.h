@@ -2,13 +2,15 @@
 #include <array>
 #include <cstddef>
 
+#include "catalogue/Instrument.h"
+
 namespace nimbrel {
 
 // One lesson of the catalogue as it is seeded. `key` and `family` name the
 // scale the lesson teaches (the description spells them for the lesson list).
 struct SeedEntry {
   const char* Appid;
-  const char* InstrumentType;
+  Instrument InstrumentType;  // never Main
   const char* LessonType;
   const char* Description;
   const char* key;     // "C", "C#", "Db", ... "B"

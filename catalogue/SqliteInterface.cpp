@@ -21,7 +21,6 @@ constexpr const char* kAllLessons =
 constexpr const char* kLessonsOf =
     "SELECT Appid, InstrumentType, LessonType, Description, AddedDate FROM nimbrellist WHERE InstrumentType = ? "
     "ORDER BY Description DESC";
-constexpr const char* kAllInstruments = "0";
 
 struct StatementCloser {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -153,7 +152,9 @@ void SqliteInterface::seedIncludedItems(DBConnection& connection) const {
   // One enclosing transaction; a refused row only undoes its own statement.
   const bool inTransaction = sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (const SeedEntry& e : settings_.seeds) {
-    insertIntoDataBase({kInsertLesson, {e.Appid, e.InstrumentType, e.LessonType, e.Description, date}}, connection);
+    insertIntoDataBase(
+        {kInsertLesson, {e.Appid, std::string(codeOf(e.InstrumentType)), e.LessonType, e.Description, date}},
+        connection);
   }
   if (inTransaction && sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -182,7 +183,7 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
     closeSQLiteDB(*connection);
 
     if (auto check = openSQLiteDB(path)) {
-      if (!validateNewestLessons(*check, {kMarkerQuery, {kUpgradeMarker}})) {
+      if (!validateNewestLessons(*check, {kMarkerQuery, {std::string(codeOf(kUpgradeMarker))}})) {
         closeSQLiteDB(*check);
         deleteDB(path);
         if (auto fresh = openSQLiteDB(path)) {
@@ -200,7 +201,7 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
   return result;
 }
 
-LessonQueryResult SqliteInterface::getLessonsByInstrument(const std::string& instrumentCode) const {
+LessonQueryResult SqliteInterface::getLessonsByInstrument(Instrument instrument) const {
   marker("getLessonsByInstrument", "START");
   auto finish = [this](LessonQueryResult r) {
     marker("getLessonsByInstrument", "END");
@@ -210,10 +211,11 @@ LessonQueryResult SqliteInterface::getLessonsByInstrument(const std::string& ins
   auto connection = openSQLiteDB(path);
   if (!connection || connection->resultCode() != SQLITE_OK) return finish(std::nullopt);
 
-  const bool all = instrumentCode == kAllInstruments;
+  const bool all = instrument == Instrument::Main;
+  const std::string code(codeOf(instrument));
   BoundStatement query{all ? kAllLessons : kLessonsOf, {}};
-  if (!all) query.values.push_back(instrumentCode);
-  debug("sSQL = " + query.sql + (all ? std::string() : " [" + instrumentCode + "]"));
+  if (!all) query.values.push_back(code);
+  debug("sSQL = " + query.sql + (all ? std::string() : " [" + code + "]"));
 
   StatementPtr s = prepare(*connection, query);
   if (!s) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue/DBConnection.h"
+#include "catalogue/Instrument.h"
 #include "catalogue/LessonRecord.h"
 #include "catalogue/SeedList.h"
 #include "engine/device/LocalDate.h"
@@ -18,7 +19,7 @@ namespace nimbrel {
 
 inline constexpr const char* kCatalogueTable = "nimbrellist";
 // A catalogue holding a row of this instrument is the current one.
-inline constexpr const char* kUpgradeMarker = "BariUke";
+inline constexpr Instrument kUpgradeMarker = Instrument::BariUke;
 
 // "3/7/2014": month, day and four-digit year without leading zeros.
 std::string catalogueDateText(const engine::LocalDate& date);
@@ -38,7 +39,8 @@ class SqliteInterface {
 
   // Opens (creating when needed), seeds, or rebuilds an earlier catalogue.
   bool validateDatabase(const std::string& path) const;
-  LessonQueryResult getLessonsByInstrument(const std::string& instrumentCode) const;
+  // The lessons of one instrument, or of every instrument for Main.
+  LessonQueryResult getLessonsByInstrument(Instrument instrument) const;
 
   bool doesDBFileExists(const std::string& path) const;
   std::optional<DBConnection> openSQLiteDB(const std::string& path) const;

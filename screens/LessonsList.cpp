@@ -1,51 +1,45 @@
 #include "screens/LessonsList.h"
 
+#include <map>
+
 namespace nimbrel {
 
 std::unique_ptr<LessonsList> newLessonList(const SqliteInterface& catalogue) {
   return std::make_unique<LessonsList>(catalogue);
 }
 
-LessonListSet LessonsList::MyLessonsByInstrument(const std::string& instrumentCode) const {
-  const auto rows = catalogue_.getLessonsByInstrument(instrumentCode);  // a failure reads as no rows
+LessonListSet LessonsList::MyLessonsByInstrument(Instrument instrument) const {
+  const auto rows = catalogue_.getLessonsByInstrument(instrument);  // a failure reads as no rows
 
-  auto bass = std::make_shared<LessonListData>();
-  auto guitar = std::make_shared<LessonListData>();
-  auto ukulele = std::make_shared<LessonListData>();
-  auto bariUke = std::make_shared<LessonListData>();
+  std::map<Instrument, LessonListPtr> lists;
+  for (const Instrument listed : kAllViewInstruments) lists[listed] = std::make_shared<LessonListData>();
   if (rows) {
     for (const LessonRecord& row : *rows) {
-      LessonListData* list = row.InstrumentType == "Bass4"     ? bass.get()
-                             : row.InstrumentType == "Guitar"  ? guitar.get()
-                             : row.InstrumentType == "Ukulele" ? ukulele.get()
-                             : row.InstrumentType == "BariUke" ? bariUke.get()
-                                                               : nullptr;
-      if (!list) continue;
+      // Rows of an instrument without a list (Bass5, or text that is no instrument) are left out.
+      const auto played = storedInstrumentFromCode(row.InstrumentType);
+      const auto list = played ? lists.find(*played) : lists.end();
+      if (list == lists.end()) continue;
       // The rows come in descending order: putting each in front gives ascending lists.
-      list->items.insert(list->items.begin(), LessonListItem{kLessonIcon, row.Description, row.Appid,
-                                                             row.Appid + ".xml", row.LessonType, row.InstrumentType});
+      auto& items = list->second->items;
+      items.insert(items.begin(), LessonListItem{kLessonIcon, row.Description, row.Appid, row.Appid + ".xml",
+                                                 row.LessonType, *played});
     }
   }
 
   LessonListSet set;
-  if (instrumentCode == "0") {
+  if (instrument == Instrument::Main) {
     auto main = std::make_shared<LessonListData>();
-    for (const auto& caption : kInstrumentEntries)
-      main->items.push_back({kInstrumentIcon, caption, std::nullopt, "", "", ""});
-    for (const auto& list : {bass, guitar, ukulele, bariUke}) list->parentList = main;
+    for (const Instrument listed : kAllViewInstruments) {
+      main->items.push_back({kInstrumentIcon, std::string(factsOf(listed).caption), std::nullopt, "", "", listed});
+      lists[listed]->parentList = main;
+    }
     set.MainListData = main;
-    set.BassListData = bass;
-    set.GuitarListData = guitar;
-    set.UkuleleListData = ukulele;
-    set.BariUkeListData = bariUke;
-  } else if (instrumentCode == "Bass4") {
-    set.MainListData = bass;
-  } else if (instrumentCode == "Guitar") {
-    set.MainListData = guitar;
-  } else if (instrumentCode == "Ukulele") {
-    set.MainListData = ukulele;
-  } else if (instrumentCode == "BariUke") {
-    set.MainListData = bariUke;
+    set.BassListData = lists[Instrument::Bass4];
+    set.GuitarListData = lists[Instrument::Guitar];
+    set.UkuleleListData = lists[Instrument::Ukulele];
+    set.BariUkeListData = lists[Instrument::BariUke];
+  } else if (auto only = lists.find(instrument); only != lists.end()) {
+    set.MainListData = only->second;
   }
   return set;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Turns the catalogue's lesson rows into the lists of the lessons window.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/Instrument.h"
 #include "catalogue/SqliteInterface.h"
 
 namespace nimbrel {
@@ -19,7 +21,7 @@ struct LessonListItem {
   std::optional<std::string> AppIDCode;
   std::string AppIDFileName;
   std::string LessonType;
-  std::string InstrumentType;
+  Instrument InstrumentType = Instrument::Main;  // the lesson's, or the one an instrument entry leads to
 };
 
 struct LessonListData {
@@ -36,16 +38,17 @@ struct LessonListSet {
   LessonListPtr BariUkeListData;
 };
 
-// The top-level entries of the "All" view, in this order; their positions
-// name their sub-lists.
-inline const std::vector<std::string> kInstrumentEntries{"Bass", "Guitar", "Ukulele", "Baritone Ukulele"};
+// The instruments of the "All" view's top-level entries, in this order; their
+// positions name their sub-lists.
+inline constexpr std::array<Instrument, 4> kAllViewInstruments{Instrument::Bass4, Instrument::Guitar,
+                                                               Instrument::Ukulele, Instrument::BariUke};
 
 class LessonsList {
  public:
   explicit LessonsList(const SqliteInterface& catalogue) : catalogue_(catalogue) {}
-  // The lists for an instrument code: its lessons, or for "0" the four
+  // The lists for an instrument: its lessons, or for Main the four
   // instrument entries with their lesson lists below them.
-  LessonListSet MyLessonsByInstrument(const std::string& instrumentCode) const;
+  LessonListSet MyLessonsByInstrument(Instrument instrument) const;
 
  private:
   const SqliteInterface& catalogue_;

@@ -26,19 +26,18 @@ constexpr Placed kPictures[] = {
     {"musicStand", "musicstand.png", 93, 160, 900.5, 575, 1},
 };
 
-struct Picker {
-  const char* name;
-  const char* file;
+// Where the instrument pickers stand, in drawing order; what each shows and
+// does is the instrument's own.
+struct PickerPlace {
+  Instrument instrument;
   double width, height, x, y;
-  const char* instrument;
-  const char* timerKey;
 };
 
-constexpr Picker kPickers[] = {
-    {"pickGuitar", "gwhite.png", 112, 337, 317, 486.5, "Guitar", "newTimer_guitar"},
-    {"pickBass", "gbass.png", 106, 359, 460, 475.5, "Bass4", "newTimer_bass"},
-    {"pickBariUke", "buke.png", 108, 263, 601, 523.5, "BariUke", "newTimer_ukulele"},
-    {"pickUkulele", "guke.png", 75, 211, 726.5, 549.5, "Ukulele", "newTimer_ukulele"},
+constexpr PickerPlace kPickers[] = {
+    {Instrument::Guitar, 112, 337, 317, 486.5},
+    {Instrument::Bass4, 106, 359, 460, 475.5},
+    {Instrument::BariUke, 108, 263, 601, 523.5},
+    {Instrument::Ukulele, 75, 211, 726.5, 549.5},
 };
 
 }  // namespace
@@ -85,24 +84,28 @@ void MainMenuScene::buildElements(engine::Group& view) {
     image->y = p.y;
     image->xScale = image->yScale = p.scale;
   }
-  for (const Picker& p : kPickers) {
-    const std::string file = img + p.file;
-    const std::string instrument = p.instrument;
-    const std::string key = p.timerKey;
+  for (const PickerPlace& p : kPickers) {
+    const MenuPicker& picker = *factsOf(p.instrument).picker;
+    const std::string file = img + std::string(picker.image);
+    const Instrument instrument = p.instrument;
+    const std::string key(picker.timerKey);
     auto button = engine::newImageButton(d, &view, file, file, p.width, p.height, [this, instrument, key] {
       deferAction(state_, key, [this, instrument] { openLessonsWindow(instrument); });
     });
-    button->setName(p.name);
+    button->setName(std::string(picker.name));
     button->x = p.x;
     button->y = p.y;
   }
 
-  musicSheet = d.newFrameStrip(&view, img + "animatedsheet.png", {100, 51}, 5);
-  musicSheet->setName("musicSheet");
+  const MenuPicker& sheet = *factsOf(Instrument::Main).picker;
+  musicSheet = d.newFrameStrip(&view, img + std::string(sheet.image), {100, 51}, 5);
+  musicSheet->setName(std::string(sheet.name));
   musicSheet->x = 901;
   musicSheet->y = 522.5;
-  engine::makeTappable(
-      *musicSheet, {[this] { deferAction(state_, "newTimer_sheet", [this] { openLessonsWindow("0"); }); }, nullptr});
+  engine::makeTappable(*musicSheet, {[this, key = std::string(sheet.timerKey)] {
+                                       deferAction(state_, key, [this] { openLessonsWindow(Instrument::Main); });
+                                     },
+                                     nullptr});
 
   stars = d.newImage(&view, img + "stars5.png", 75, 75);
   stars->setName("stars");

@@ -24,9 +24,9 @@ class MainMenuScene : public engine::Scene {
   void enter(engine::Group& view) override;
   void exit(engine::Group& view) override;
 
-  // Opens the lessons window for an instrument code ("0" for all); nothing
-  // when one is open already. "All Scales", "Guitar Scales", "Bass4 Scales" ...
-  void openLessonsWindow(const std::string& instrumentCode);
+  // Opens the lessons window for an instrument (Main for all); nothing when
+  // one is open already. "All Scales", "Guitar Scales", "Bass4 Scales" ...
+  void openLessonsWindow(Instrument instrument);
   void openCopyrightWindow();
   void startRotation();
 
@@ -36,7 +36,7 @@ class MainMenuScene : public engine::Scene {
  private:
   void buildElements(engine::Group& view);
   void onLessonSelected(const engine::ListData& shown, const engine::ListRow& row);
-  void startLesson(const std::string& instrument);
+  void startLesson(Instrument instrument);
   void closeWindows();
 
   AppState& state_;
@@ -45,7 +45,7 @@ class MainMenuScene : public engine::Scene {
   // sub-lists of the "All" view by instrument entry.
   std::shared_ptr<engine::ListData> firstList_;
   std::map<std::string, std::shared_ptr<engine::ListData>> subLists_;
-  std::map<const engine::ListData*, std::string> instrumentOf_;
+  std::map<const engine::ListData*, Instrument> instrumentOf_;
   engine::ScopedFrameListener rotation_;
 };
 

@@ -6,8 +6,8 @@
 
 namespace nimbrel {
 
-std::string lessonsCaption(const std::string& instrumentCode) {
-  return (instrumentCode == "0" ? std::string("All") : instrumentCode) + " Scales";
+std::string lessonsCaption(Instrument instrument) {
+  return (instrument == Instrument::Main ? std::string("All") : std::string(codeOf(instrument))) + " Scales";
 }
 
 std::shared_ptr<engine::ListData> toListData(const LessonListData& list) {
@@ -18,7 +18,7 @@ std::shared_ptr<engine::ListData> toListData(const LessonListData& list) {
       row.fields = {{"AppIDCode", *item.AppIDCode},
                     {"AppIDFileName", item.AppIDFileName},
                     {"LessonType", item.LessonType},
-                    {"InstrumentType", item.InstrumentType}};
+                    {"InstrumentType", std::string(codeOf(item.InstrumentType))}};
     }
     data->rows.push_back(std::move(row));
   }
@@ -43,29 +43,28 @@ void openRatingPopup(AppState& state) {
                                       state.RatingOptions.supportedAndroidStores, "Nimbrel"});
 }
 
-void MainMenuScene::openLessonsWindow(const std::string& instrumentCode) {
+void MainMenuScene::openLessonsWindow(Instrument instrument) {
   auto& gui = *state_.GUI;
   if (gui.exists(kLessonsWindow)) return;
-  engine::WindowSpec window = appWindow(state_, kLessonsWindow, lessonsCaption(instrumentCode), 600, 650);
+  engine::WindowSpec window = appWindow(state_, kLessonsWindow, lessonsCaption(instrument), 600, 650);
   window.leastHeight = 550;
   window.closeButton = true;
   if (!gui.newWindow(window)) return;
 
-  const LessonListSet set = lessons_->MyLessonsByInstrument(instrumentCode);
+  const LessonListSet set = lessons_->MyLessonsByInstrument(instrument);
   firstList_ = set.MainListData ? toListData(*set.MainListData) : std::make_shared<engine::ListData>();
   subLists_.clear();
   instrumentOf_.clear();
-  if (instrumentCode == "0") {
-    const std::pair<const char*, std::pair<LessonListPtr, const char*>> subs[] = {
-        {"Bass", {set.BassListData, "Bass4"}},
-        {"Guitar", {set.GuitarListData, "Guitar"}},
-        {"Ukulele", {set.UkuleleListData, "Ukulele"}},
-        {"Baritone Ukulele", {set.BariUkeListData, "BariUke"}}};
-    for (const auto& [entry, list] : subs) {
-      auto data = list.first ? toListData(*list.first) : std::make_shared<engine::ListData>();
+  if (instrument == Instrument::Main) {
+    const std::pair<Instrument, LessonListPtr> subs[] = {{Instrument::Bass4, set.BassListData},
+                                                         {Instrument::Guitar, set.GuitarListData},
+                                                         {Instrument::Ukulele, set.UkuleleListData},
+                                                         {Instrument::BariUke, set.BariUkeListData}};
+    for (const auto& [sub, list] : subs) {
+      auto data = list ? toListData(*list) : std::make_shared<engine::ListData>();
       data->parentList = firstList_;
-      instrumentOf_[data.get()] = list.second;
-      subLists_[entry] = std::move(data);
+      instrumentOf_[data.get()] = sub;
+      subLists_[std::string(factsOf(sub).caption)] = std::move(data);
     }
   }
 
@@ -98,15 +97,17 @@ void MainMenuScene::onLessonSelected(const engine::ListData& shown, const engine
     return;
   }
   if (!isLesson) return;
+  // A sub-list names its instrument; a lesson of the first list carries it.
+  std::optional<Instrument> instrument = storedInstrumentFromCode(field("InstrumentType"));
+  if (auto it = instrumentOf_.find(&shown); it != instrumentOf_.end()) instrument = it->second;
+  if (!instrument) return;
   state_.AppIDCode = field("AppIDCode");
   state_.LessonType = field("LessonType");
-  std::string instrument = field("InstrumentType");
-  if (auto it = instrumentOf_.find(&shown); it != instrumentOf_.end()) instrument = it->second;
   state_.GUI->destroy(kLessonsWindow);
-  startLesson(instrument);
+  startLesson(*instrument);
 }
 
-void MainMenuScene::startLesson(const std::string& instrument) {
+void MainMenuScene::startLesson(Instrument instrument) {
   state_.SelectedInstrument = instrument;
   gotoScene(state_.engine.scenes(), state_.isFreeEdition ? AppScene::InteractiveAds : AppScene::JamSession,
             engine::Transition::slideFromRight(200));

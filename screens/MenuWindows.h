@@ -8,8 +8,8 @@
 
 namespace nimbrel {
 
-// "All Scales" for the code "0", otherwise the code followed by " Scales".
-std::string lessonsCaption(const std::string& instrumentCode);
+// "All Scales" for Main, otherwise the instrument's code followed by " Scales".
+std::string lessonsCaption(Instrument instrument);
 
 // A lesson list as the list widget shows it: icon, caption, and the entry's
 // identifier, file name, lesson type and instrument as row fields.

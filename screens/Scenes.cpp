@@ -13,13 +13,16 @@ namespace {
 // `open-lesson ID`: selects a catalogue lesson as the lessons window does and
 // goes straight to the practice screen, without an advert.
 engine::Engine::ScriptCommandResult openLesson(AppState& state, const std::string& id) {
-  const auto lessons = state.oSQL ? state.oSQL->getLessonsByInstrument("0") : std::nullopt;
+  const auto lessons = state.oSQL ? state.oSQL->getLessonsByInstrument(Instrument::Main) : std::nullopt;
   if (!lessons) return {1, "the catalogue cannot be read"};
   for (const auto& lesson : *lessons) {
     if (lesson.Appid != id) continue;
+    // The practice screen has no layout for a row of no known instrument.
+    const auto instrument = storedInstrumentFromCode(lesson.InstrumentType);
+    if (!instrument) return {1, "the lesson's instrument is unknown"};
     state.AppIDCode = lesson.Appid;
     state.LessonType = lesson.LessonType;
-    state.SelectedInstrument = lesson.InstrumentType;
+    state.SelectedInstrument = *instrument;
     gotoScene(state.engine.scenes(), AppScene::JamSession, engine::Transition::none());
     return {};
   }

@@ -53,19 +53,19 @@ void Fretboard::DesignLetterNoteTables(engine::Group& view) {
   const bool left = app_.settings.LeftHanded;
   const bool flip = app_.settings.FlipStrings;
   if (fretsBackground) fretsBackground->x = left ? kStringsXLeft : kStringsXRight;
-  for (const std::string& code : kInstrumentCodes) {
-    const auto rows = orderedRows(rowsOf(code), left, flip);
-    LoadInstrumentData(code, columnsOf(code, left), rows, lettersOf(code), rows);
+  for (const Instrument instrument : kFretboardInstruments) {
+    const auto rows = orderedRows(rowsOf(instrument), left, flip);
+    LoadInstrumentData(instrument, columnsOf(instrument, left), rows, lettersOf(instrument), rows);
   }
   LoadInstrumentLetters(app_.SelectedInstrument, view);
 }
 
-void Fretboard::LoadInstrumentData(const std::string& instrument, std::vector<double> x, std::vector<double> y,
+void Fretboard::LoadInstrumentData(Instrument instrument, std::vector<double> x, std::vector<double> y,
                                    std::vector<std::string> Letters, std::vector<double> LettersY) {
   InstrumentData[instrument] = {std::move(x), std::move(y), std::move(Letters), std::move(LettersY)};
 }
 
-void Fretboard::LoadInstrumentLetters(const std::string& instrument, engine::Group& view) {
+void Fretboard::LoadInstrumentLetters(Instrument instrument, engine::Group& view) {
   if (LettersGroup) {
     LettersGroup->clear();
     LettersGroup->removeSelf();

@@ -29,9 +29,9 @@ class Fretboard {
   void createRootTarget();
 
   void DesignLetterNoteTables(engine::Group& view);
-  void LoadInstrumentData(const std::string& instrument, std::vector<double> x, std::vector<double> y,
+  void LoadInstrumentData(Instrument instrument, std::vector<double> x, std::vector<double> y,
                           std::vector<std::string> Letters, std::vector<double> LettersY);
-  void LoadInstrumentLetters(const std::string& instrument, engine::Group& view);
+  void LoadInstrumentLetters(Instrument instrument, engine::Group& view);
   void drawPosition(const std::vector<SessionPosition>& positions, int position, engine::Group& view);
   void drawNote(const std::string& code, const std::string& label, double x, double y);
   void clearNotes();

@@ -7,31 +7,26 @@
 namespace nimbrel {
 
 namespace {
-const std::map<std::string, std::vector<std::string>> kLetters{
-    {"Guitar", {"e", "b", "g", "d", "a", "e"}}, {"Bass4", {"g", "d", "a", "e"}}, {"Bass5", {"b", "g", "d", "a", "e"}},
-    {"Ukulele", {"a", "e", "c", "g"}},          {"BariUke", Letters4BariUke},
-};
-
 constexpr std::array<double, 25> kMaskOffsets{-500, -470, -430, -390, -352, -308, -263, -218, -178, -134, -90, -40, 0,
                                               45,   93,   135,  177,  220,  265,  308,  352,  400,  447,  480, 500};
 constexpr double kMaskOffsetMinus25 = 510;
 }  // namespace
 
-const std::vector<std::string>& lettersOf(const std::string& instrument) {
-  static const std::vector<std::string> none;
-  auto it = kLetters.find(instrument);
-  return it != kLetters.end() ? it->second : none;
+std::vector<std::string> lettersOf(Instrument instrument) {
+  std::vector<std::string> letters;
+  for (const OpenString& open : factsOf(instrument).strings) letters.emplace_back(open.letter);
+  return letters;
 }
 
-const std::vector<double>& rowsOf(const std::string& instrument) {
-  if (instrument == "Guitar") return kGuitarRows;
-  if (instrument == "Bass5") return kBass5Rows;
-  return kFourStringRows;
+std::vector<double> rowsOf(Instrument instrument) {
+  const auto rows = factsOf(instrument).rows;
+  return {rows.begin(), rows.end()};
 }
 
-const std::vector<double>& columnsOf(const std::string& instrument, bool leftHanded) {
+std::vector<double> columnsOf(Instrument instrument, bool leftHanded) {
   if (leftHanded) return kLeftHandedColumns;
-  return instrument == "Guitar" ? kRightHandedGuitarColumns : kRightHandedColumns;
+  const auto columns = factsOf(instrument).columns;
+  return {columns.begin(), columns.end()};
 }
 
 std::vector<double> orderedRows(const std::vector<double>& rows, bool leftHanded, bool flipStrings) {

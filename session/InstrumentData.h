@@ -1,9 +1,12 @@
 #pragma once
 // Where the fretboard's notes and string names go, per instrument and hand.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "catalogue/Instrument.h"
 
 namespace nimbrel {
 
@@ -14,27 +17,22 @@ struct InstrumentRecord {
   std::vector<double> LettersY;      // the same list as y, so each name stays beside its string
 };
 
-using InstrumentTable = std::map<std::string, InstrumentRecord>;
+using InstrumentTable = std::map<Instrument, InstrumentRecord>;
 
 // The instruments in the order their tables are built.
-inline const std::vector<std::string> kInstrumentCodes{"Guitar", "Bass4", "Bass5", "Ukulele", "BariUke"};
+inline constexpr std::array<Instrument, 5> kFretboardInstruments{
+    Instrument::Guitar, Instrument::Bass4, Instrument::Bass5, Instrument::Ukulele, Instrument::BariUke};
 
-inline const std::vector<double> kRightHandedColumns{155, 300, 437, 565, 685, 820, 945};
-inline const std::vector<double> kRightHandedGuitarColumns{155, 300, 437, 565, 688, 820, 945};
 inline const std::vector<double> kLeftHandedColumns{880, 760, 615, 495, 362, 225, 90};
 
-inline const std::vector<double> kGuitarRows{227, 291, 360, 435, 502, 569};
-inline const std::vector<double> kBass5Rows{222, 298, 392, 487, 568};
-inline const std::vector<double> kFourStringRows{227, 350, 458, 565};
-
-inline const std::vector<std::string> Letters4BariUke{"e", "b", "g", "d"};
-
-// String names, row 1 first.
-const std::vector<std::string>& lettersOf(const std::string& instrument);
+// String names, row 1 first; none for Main.
+std::vector<std::string> lettersOf(Instrument instrument);
 // Row y values in normal order.
-const std::vector<double>& rowsOf(const std::string& instrument);
+std::vector<double> rowsOf(Instrument instrument);
 // Fret column x values for the hand.
-const std::vector<double>& columnsOf(const std::string& instrument, bool leftHanded);
+std::vector<double> columnsOf(Instrument instrument, bool leftHanded);
+
+inline const std::vector<std::string> Letters4BariUke = lettersOf(Instrument::BariUke);
 
 // The row list in normal order when LeftHanded and FlipStrings are both off
 // or both on, reversed when exactly one of them is on.

@@ -27,7 +27,7 @@ class Lifecycle : public ::testing::Test, public testsupport::AppFixture {
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
   void send(engine::AppEvent e) { engine->deliver(e); }
-  void practise(const std::string& id, const std::string& instrument) {
+  void practise(const std::string& id, Instrument instrument) {
     state->AppIDCode = id;
     state->LessonType = "System";
     state->SelectedInstrument = instrument;
@@ -43,7 +43,7 @@ class Lifecycle : public ::testing::Test, public testsupport::AppFixture {
 
 TEST_F(Lifecycle, SuspendAndResumeInThePracticeScreenComeBackToTheSameLesson) {
   start();
-  practise("78326044-1256-4c8a-8106-94af23d6e42e", "Bass4");
+  practise("78326044-1256-4c8a-8106-94af23d6e42e", Instrument::Bass4);
   send(engine::AppEvent::Suspend);
   EXPECT_EQ(nlohmann::json::parse(readFile(resumeFile())),
             nlohmann::json::parse(R"({"LastScene": "jamsession", "AppIDCode": "78326044-1256-4c8a-8106-94af23d6e42e",
@@ -52,7 +52,7 @@ TEST_F(Lifecycle, SuspendAndResumeInThePracticeScreenComeBackToTheSameLesson) {
   wait(300);
   EXPECT_EQ(scene(), "jamsession");
   EXPECT_EQ(state->AppIDCode, "78326044-1256-4c8a-8106-94af23d6e42e");
-  EXPECT_EQ(state->SelectedInstrument, "Bass4");
+  EXPECT_EQ(state->SelectedInstrument, Instrument::Bass4);
 }
 
 TEST_F(Lifecycle, AFreshLaunchSuspendedAtOnceWritesNoResumeFileAndResumesToTheMenu) {
@@ -88,7 +88,7 @@ TEST_F(Lifecycle, UnreadableOrUnknownRecordsLeadHome) {
   for (const char* content : {"{not json", R"({"LastScene": "nowhere"})", R"({"LastScene": 7})", "[]"}) {
     std::ofstream(resumeFile()) << content;
     start();
-    practise("1ecf1afa-7e10-43bd-a614-bb280d3ed1c7", "Guitar");
+    practise("1ecf1afa-7e10-43bd-a614-bb280d3ed1c7", Instrument::Guitar);
     send(engine::AppEvent::Resume);
     wait(300);
     EXPECT_EQ(scene(), "mainmenu") << content;
@@ -97,7 +97,7 @@ TEST_F(Lifecycle, UnreadableOrUnknownRecordsLeadHome) {
 
 TEST_F(Lifecycle, AnExitClearsTheRecordAndUnregistersTheHandler) {
   start();
-  practise("1ecf1afa-7e10-43bd-a614-bb280d3ed1c7", "Guitar");
+  practise("1ecf1afa-7e10-43bd-a614-bb280d3ed1c7", Instrument::Guitar);
   send(engine::AppEvent::Exit);
   EXPECT_EQ(nlohmann::json::parse(readFile(resumeFile())),
             nlohmann::json::parse(R"({"LastScene": "", "AppIDCode": "", "LessonType": ""})"));
@@ -106,7 +106,7 @@ TEST_F(Lifecycle, AnExitClearsTheRecordAndUnregistersTheHandler) {
 
 TEST_F(Lifecycle, EmptySelectionFieldsStayOutOfTheFile) {
   start();
-  state->SelectedInstrument = "Guitar";
+  state->SelectedInstrument = Instrument::Guitar;
   engine->scenes().gotoScene("jamsession");  // an empty lesson: the screen still opens
   wait(300);
   send(engine::AppEvent::Suspend);
@@ -128,7 +128,7 @@ TEST_F(Lifecycle, SuspendCancelsPendingDeferredActions) {
 // outside the registry and step a practice screen that was already destroyed.
 TEST_F(Lifecycle, PressesPendingWhenAResumeLeavesThePracticeScreenNeverReachIt) {
   start();
-  practise("01ad8dff-eb29-4079-b771-3b04c721e996", "Guitar");
+  practise("01ad8dff-eb29-4079-b771-3b04c721e996", Instrument::Guitar);
   for (int press = 0; press < 2; ++press) {
     const auto next = engine->stage().findVisible("butNext");
     ASSERT_TRUE(next);

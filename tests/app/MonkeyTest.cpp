@@ -166,7 +166,7 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
 
       if (!engine->scenes().isChanging() && engine->stage().widgets().children().empty()) {
         const auto& s = state->settings;
-        std::string screen = current + "|" + state->AppIDCode + "|" + state->SelectedInstrument;
+        std::string screen = current + "|" + state->AppIDCode + "|" + std::string(codeOf(state->SelectedInstrument));
         for (bool flag : {s.LeftHanded, s.FlipStrings, s.ShowIntervals, s.AudioSet}) screen += flag ? "1" : "0";
         const std::size_t objects = engine->stage().objectCount();
         auto [seen, first] = objectsSeen.emplace(screen, objects);

@@ -37,12 +37,14 @@ TEST_F(Startup, RunsItsEighteenStepsInOrderAndReachesTheMainMenu) {
 TEST_F(Startup, SetsTheSharedStateToItsInitialValues) {
   auto engine = makeEngine();
   auto state = startApp(*engine, options());
-  EXPECT_EQ(state->SelectedInstrument, "0");
+  EXPECT_EQ(state->SelectedInstrument, Instrument::Main);
   EXPECT_EQ(state->AppIDCode, "");
   EXPECT_EQ(state->LessonType, "");
-  EXPECT_EQ(state->InstrumentType.at("Main"), "0");
-  EXPECT_EQ(state->InstrumentType.at("Bass5"), "Bass5");
-  EXPECT_EQ(state->InstrumentType.size(), 6u);
+  ASSERT_EQ(state->InstrumentType.size(), 6u);
+  EXPECT_EQ(state->InstrumentType[0].instrument, Instrument::Main);
+  EXPECT_EQ(state->InstrumentType[0].code, "0");
+  EXPECT_EQ(state->InstrumentType[2].instrument, Instrument::Bass5);
+  EXPECT_EQ(state->InstrumentType[2].code, "Bass5");
   EXPECT_EQ(state->GUIScale, 1.5);
   EXPECT_EQ(state->screenWidth, 1024);
   EXPECT_EQ(state->screenHeight, 768);
@@ -68,7 +70,7 @@ TEST_F(Startup, FirstLaunchWritesTheDefaultSettingsAndTheCatalogue) {
   const auto written = nlohmann::json::parse(readFile(settingsFile()));
   EXPECT_EQ(written, nlohmann::json::parse(R"({"Randomize": false, "LeftHanded": false, "FlipStrings": false,
       "ShowIntervals": false, "AudioSet": false, "Loop_value": 60, "Theme": "theme_2"})"));
-  EXPECT_EQ(state->oSQL->getLessonsByInstrument("0")->size(), 221u);
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Main)->size(), 221u);
 }
 
 TEST_F(Startup, ALaterLaunchUsesTheStoredSettingsAndDoesNotRewriteThem) {
@@ -154,7 +156,7 @@ TEST_F(Startup, UnusableDocumentsStillReachTheMainMenu) {
   EXPECT_EQ(state->settings, SettingsRecord{});
   // The catalogue of this run is built outside the documents folder.
   EXPECT_NE(state->Database, databaseFile().string());
-  EXPECT_EQ(state->oSQL->getLessonsByInstrument("Guitar")->size(), 85u);
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Guitar)->size(), 85u);
 }
 
 TEST_F(Startup, ADamagedCatalogueIsRebuiltOnTheWayToTheMainMenu) {
@@ -164,7 +166,7 @@ TEST_F(Startup, ADamagedCatalogueIsRebuiltOnTheWayToTheMainMenu) {
   auto state = startApp(*engine, options());
   engine->scheduler().advanceBy(300);
   EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
-  EXPECT_EQ(state->oSQL->getLessonsByInstrument("Guitar")->size(), 85u);
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Guitar)->size(), 85u);
 }
 
 TEST_F(Startup, TheStartEventLeavesTheMainMenuOnScreen) {

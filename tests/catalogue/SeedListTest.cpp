@@ -15,11 +15,12 @@ TEST(SeedList, HoldsEveryLessonOnceWithPermanentVersionFourIdentifiers) {
   std::set<std::pair<std::string, std::string>> descriptions;
   std::map<std::string, int> perInstrument;
   for (const auto& e : seedList()) {
+    const std::string instrument(codeOf(e.InstrumentType));
     EXPECT_TRUE(std::regex_match(e.Appid, uuid4)) << e.Appid;
     EXPECT_TRUE(ids.insert(e.Appid).second) << "duplicate " << e.Appid;
-    EXPECT_TRUE(descriptions.insert({e.InstrumentType, e.Description}).second) << e.Description;
+    EXPECT_TRUE(descriptions.insert({instrument, e.Description}).second) << e.Description;
     EXPECT_STREQ(e.LessonType, "System");
-    ++perInstrument[e.InstrumentType];
+    ++perInstrument[instrument];
     const std::string d = e.Description;
     EXPECT_EQ(d.find('\''), std::string::npos);
     EXPECT_GE(d.size(), 7u);
@@ -47,7 +48,7 @@ TEST(SeedList, KeepsTheIdentifiersTheCatalogueIsKnownBy) {
       {{"BariUke", "Baritone Ukulele E Major Pentatonic"}, "bc1b2a80-4108-4a26-af53-517783533b73"}};
   int found = 0;
   for (const auto& e : seedList()) {
-    if (auto it = known.find({e.InstrumentType, e.Description}); it != known.end()) {
+    if (auto it = known.find({std::string(codeOf(e.InstrumentType)), e.Description}); it != known.end()) {
       EXPECT_EQ(e.Appid, it->second) << e.Description;
       ++found;
     }
@@ -59,7 +60,7 @@ TEST(SeedList, DescriptionsSpellTheirKeyAndFamily) {
   for (const auto& e : seedList()) {
     const std::string key = e.key;
     std::string spelled;
-    if (std::string(e.InstrumentType) == "BariUke") {
+    if (e.InstrumentType == Instrument::BariUke) {
       spelled = "Baritone Ukulele " + key + " " + e.family;
     } else {
       spelled = key.substr(0, 1) + (key.size() > 1 ? std::string(" ") + key[1] : std::string()) + " " + e.family;

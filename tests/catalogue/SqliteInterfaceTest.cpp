@@ -33,7 +33,7 @@ class Catalogue : public ::testing::Test {
   }
   std::map<std::string, int> datesInFile() {
     std::map<std::string, int> dates;
-    const auto rows = make().getLessonsByInstrument("0");
+    const auto rows = make().getLessonsByInstrument(Instrument::Main);
     if (rows) {
       for (const auto& r : *rows) ++dates[r.AddedDate];
     }
@@ -49,7 +49,7 @@ class Catalogue : public ::testing::Test {
 TEST_F(Catalogue, FirstStartCreatesTheFileAndSeedsEveryLessonWithTodaysDate) {
   EXPECT_TRUE(make().validateDatabase(database));
   EXPECT_TRUE(std::filesystem::exists(database));
-  const auto all = make().getLessonsByInstrument("0");
+  const auto all = make().getLessonsByInstrument(Instrument::Main);
   ASSERT_TRUE(all);
   EXPECT_EQ(all->size(), 221u);
   EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"12/5/2013", 221}}));
@@ -63,7 +63,8 @@ TEST_F(Catalogue, DateTextHasNoLeadingZeros) {
 }
 
 struct CountCase {
-  const char* code;
+  Instrument instrument;
+  const char* stored;  // the text its rows hold
   std::size_t rows;
 };
 
@@ -71,27 +72,42 @@ class CatalogueCounts : public Catalogue, public ::testing::WithParamInterface<C
 
 TEST_P(CatalogueCounts, EachInstrumentHasItsLessons) {
   make().validateDatabase(database);
-  const auto rows = make().getLessonsByInstrument(GetParam().code);
+  const auto rows = make().getLessonsByInstrument(GetParam().instrument);
   ASSERT_TRUE(rows) << "an empty result is a list, not a failure";
   EXPECT_EQ(rows->size(), GetParam().rows);
-  if (std::string(GetParam().code) != "0") {
-    for (const auto& r : *rows) EXPECT_EQ(r.InstrumentType, GetParam().code);
+  if (GetParam().instrument != Instrument::Main) {
+    for (const auto& r : *rows) EXPECT_EQ(r.InstrumentType, GetParam().stored);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CatalogueCounts,
-                         ::testing::Values(CountCase{"0", 221}, CountCase{"Guitar", 85}, CountCase{"Bass4", 67},
-                                           CountCase{"Ukulele", 51}, CountCase{"BariUke", 18}, CountCase{"Bass5", 0},
-                                           CountCase{"Guitar' OR '1'='1", 0}, CountCase{"guitar", 0},
-                                           CountCase{"", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueCounts,
+    ::testing::Values(CountCase{Instrument::Main, "", 221}, CountCase{Instrument::Guitar, "Guitar", 85},
+                      CountCase{Instrument::Bass4, "Bass4", 67}, CountCase{Instrument::Ukulele, "Ukulele", 51},
+                      CountCase{Instrument::BariUke, "BariUke", 18}, CountCase{Instrument::Bass5, "Bass5", 0}));
+
+TEST_F(Catalogue, RowsOfTextThatIsNoInstrumentCodeShowOnlyInTheViewOfAll) {
+  make().validateDatabase(database);
+  exec(
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000001', 'guitar', 'System', 'x1', '1/1/2014');"
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000002', 'Guitar'' OR ''1''=''1', 'System', "
+      "'x2', '1/1/2014');"
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000003', '', 'System', 'x3', '1/1/2014');"
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000004', '0', 'System', 'x4', '1/1/2014');"
+      "INSERT INTO nimbrellist VALUES ('00000000-0000-4000-8000-000000000005', 'Bass4 ', 'System', 'x5', "
+      "'1/1/2014');");
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Main)->size(), 226u);
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Guitar)->size(), 85u);
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Bass4)->size(), 67u);
+}
 
 TEST_F(Catalogue, RowsComeInDescendingByteOrderOfDescription) {
   make().validateDatabase(database);
-  const auto guitar = *make().getLessonsByInstrument("Guitar");
+  const auto guitar = *make().getLessonsByInstrument(Instrument::Guitar);
   EXPECT_EQ(guitar.front().Description, "G b Minor Pentatonic");
   EXPECT_EQ(guitar.back().Description, "A # Blues");
   for (std::size_t i = 1; i < guitar.size(); ++i) EXPECT_GT(guitar[i - 1].Description, guitar[i].Description);
-  const auto bari = *make().getLessonsByInstrument("BariUke");
+  const auto bari = *make().getLessonsByInstrument(Instrument::BariUke);
   EXPECT_EQ(bari.back().Description, "Baritone Ukulele A Major Scale");
   EXPECT_EQ(bari[bari.size() - 2].Description, "Baritone Ukulele A# Major Scale");
   EXPECT_EQ(bari[bari.size() - 3].Description, "Baritone Ukulele Ab Major Scale");
@@ -112,7 +128,7 @@ TEST_F(Catalogue, AnEarlierCatalogueWithoutTheMarkerIsReplacedByExactlyTheSeedLi
       "'1/1/2012');");
   today = {2014, 1, 1};
   EXPECT_TRUE(make().validateDatabase(database));
-  const auto all = *make().getLessonsByInstrument("0");
+  const auto all = *make().getLessonsByInstrument(Instrument::Main);
   EXPECT_EQ(all.size(), 221u);
   for (const auto& r : all) EXPECT_NE(r.Description, "Old Lesson");
   EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"1/1/2014", 221}}));
@@ -125,9 +141,9 @@ TEST_F(Catalogue, ALoneMarkerRowIsKeptAsItIs) {
       "INSERT INTO nimbrellist VALUES ('d3b41ab2-ff9f-482e-aa71-9174a6e4517f', 'BariUke', 'System', "
       "'Baritone Ukulele C Major Scale', '2/2/2012');");
   EXPECT_TRUE(make().validateDatabase(database));
-  EXPECT_EQ(make().getLessonsByInstrument("0")->size(), 1u);
-  EXPECT_EQ(make().getLessonsByInstrument("BariUke")->size(), 1u);
-  EXPECT_TRUE(make().getLessonsByInstrument("Guitar")->empty());
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Main)->size(), 1u);
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::BariUke)->size(), 1u);
+  EXPECT_TRUE(make().getLessonsByInstrument(Instrument::Guitar)->empty());
   EXPECT_EQ(datesInFile(), (std::map<std::string, int>{{"2/2/2012", 1}}));
 }
 
@@ -141,7 +157,7 @@ class CatalogueFromBrokenFile : public Catalogue, public ::testing::WithParamInt
 TEST_P(CatalogueFromBrokenFile, IsRebuiltFromTheSeedList) {
   std::ofstream(database, std::ios::binary) << GetParam().content;
   EXPECT_TRUE(make().validateDatabase(database)) << GetParam().what;
-  const auto all = make().getLessonsByInstrument("0");
+  const auto all = make().getLessonsByInstrument(Instrument::Main);
   ASSERT_TRUE(all) << GetParam().what;
   EXPECT_EQ(all->size(), 221u) << GetParam().what;
   // A later start finds it current.
@@ -159,33 +175,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, CatalogueFromBrokenFile,
 TEST_F(Catalogue, AFileWithoutTheTableGetsItAndIsSeeded) {
   exec("CREATE TABLE other (x);");
   EXPECT_TRUE(make().validateDatabase(database));
-  EXPECT_EQ(make().getLessonsByInstrument("0")->size(), 221u);
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Main)->size(), 221u);
 }
 
 TEST_F(Catalogue, ARefusedSeedRowIsSkippedAndTheOthersGoIn) {
   const std::array<SeedEntry, 4> seeds{{
-      {"11111111-1111-4111-8111-111111111111", "Guitar", "System", "C Major", "C", "Major"},
-      {"11111111-1111-4111-8111-111111111111", "Guitar", "System", "D Major", "D", "Major"},
-      {"22222222-2222-4222-8222-222222222222", "BariUke", "System", "Baritone Ukulele C Major Scale", "C",
+      {"11111111-1111-4111-8111-111111111111", Instrument::Guitar, "System", "C Major", "C", "Major"},
+      {"11111111-1111-4111-8111-111111111111", Instrument::Guitar, "System", "D Major", "D", "Major"},
+      {"22222222-2222-4222-8222-222222222222", Instrument::BariUke, "System", "Baritone Ukulele C Major Scale", "C",
        "Major Scale"},
-      {"33333333-3333-4333-8333-333333333333", "Bass4", "System", "C Major", "C", "Major"},
+      {"33333333-3333-4333-8333-333333333333", Instrument::Bass4, "System", "C Major", "C", "Major"},
   }};
   EXPECT_TRUE(make(false, seeds).validateDatabase(database));
-  const auto all = *make().getLessonsByInstrument("0");
+  const auto all = *make().getLessonsByInstrument(Instrument::Main);
   ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(make().getLessonsByInstrument("Guitar")->front().Description, "C Major");
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Guitar)->front().Description, "C Major");
 }
 
 TEST_F(Catalogue, AnUnopenableFileIsAFailureNotAnEmptyList) {
   database = (dir / "missing-folder" / "NimbrelApp.db").string();
   EXPECT_FALSE(make().validateDatabase(database));
-  EXPECT_FALSE(make().getLessonsByInstrument("Guitar").has_value());
+  EXPECT_FALSE(make().getLessonsByInstrument(Instrument::Guitar).has_value());
   EXPECT_FALSE(std::filesystem::exists(database));
 }
 
 TEST_F(Catalogue, DebugLinesFollowTheOperations) {
   make(true).validateDatabase(database);
-  make(true).getLessonsByInstrument("Guitar");
+  make(true).getLessonsByInstrument(Instrument::Guitar);
   const std::string log = console.str();
   for (const char* line :
        {" doesDBFileExists ->> the file path ->> ", "doesDBFileExists ->> false\n", "openSQLiteDB ------ START ",
@@ -199,7 +215,7 @@ TEST_F(Catalogue, DebugLinesFollowTheOperations) {
 
   std::ostringstream quiet;
   console.swap(quiet);
-  make(false).getLessonsByInstrument("0");
+  make(false).getLessonsByInstrument(Instrument::Main);
   EXPECT_TRUE(console.str().empty()) << "nothing is printed outside debug mode";
 }
 

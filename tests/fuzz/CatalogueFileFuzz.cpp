@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the lists hold is checked by the catalogue's tests; here only that
   // reading whatever the file holds is safe.
-  (void)catalogue.getLessonsByInstrument("0");
+  (void)catalogue.getLessonsByInstrument(nimbrel::Instrument::Main);
   if (catalogue.validateDatabase(path)) {
-    for (const char* code : {"0", "Guitar", "Bass4", "Ukulele", "BariUke"})
-      (void)catalogue.getLessonsByInstrument(code);
+    for (const auto& facts : nimbrel::instrumentTable()) (void)catalogue.getLessonsByInstrument(facts.instrument);
   }
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::FuzzApp app(documents, size % 2 == 0);
   auto& engine = *app.engine;
   if (size % 3 == 0) {
-    if (auto lessons = app.state->oSQL->getLessonsByInstrument("0"); lessons && !lessons->empty()) {
+    if (auto lessons = app.state->oSQL->getLessonsByInstrument(nimbrel::Instrument::Main);
+        lessons && !lessons->empty()) {
       const auto& lesson = (*lessons)[size % lessons->size()];
       app.state->AppIDCode = lesson.Appid;
       app.state->LessonType = lesson.LessonType;

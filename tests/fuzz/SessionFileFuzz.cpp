@@ -8,7 +8,8 @@
 namespace {
 
 constexpr const char* kLessonId = "00000000-0000-4000-8000-000000000000";
-constexpr std::array<const char*, 4> kInstruments{"Guitar", "Bass4", "Ukulele", "BariUke"};
+constexpr std::array<nimbrel::Instrument, 4> kInstruments{nimbrel::Instrument::Guitar, nimbrel::Instrument::Bass4,
+                                                          nimbrel::Instrument::Ukulele, nimbrel::Instrument::BariUke};
 
 struct Harness {
   fuzzsupport::FuzzApp app{fuzzsupport::scratchFolder()};

@@ -10,11 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzzsupport::FuzzApp app(documents, size % 2 == 0);
   auto& engine = *app.engine;
-  if (auto lessons = app.state->oSQL->getLessonsByInstrument("0"); lessons && !lessons->empty()) {
+  if (auto lessons = app.state->oSQL->getLessonsByInstrument(nimbrel::Instrument::Main); lessons && !lessons->empty()) {
     const auto& lesson = (*lessons)[size % lessons->size()];
+    const auto instrument = nimbrel::storedInstrumentFromCode(lesson.InstrumentType);
+    if (!instrument) return 0;  // a row the lessons window would leave out
     app.state->AppIDCode = lesson.Appid;
     app.state->LessonType = lesson.LessonType;
-    app.state->SelectedInstrument = lesson.InstrumentType;
+    app.state->SelectedInstrument = *instrument;
     engine.scenes().gotoScene("jamsession", engine::Transition::none());
     app.settle(2500);
   }

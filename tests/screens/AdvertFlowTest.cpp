@@ -50,7 +50,7 @@ class AdvertFlow : public ::testing::Test {
   void chooseLesson() {
     state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
     state->LessonType = "System";
-    state->SelectedInstrument = "Guitar";
+    state->SelectedInstrument = Instrument::Guitar;
     engine->scenes().gotoScene("interactiveads", engine::Transition::slideFromRight(200));
     engine->scheduler().settle();  // as after the lessons window's timer pass
   }
@@ -192,7 +192,7 @@ TEST_F(AdvertFlow, PassthruWithoutAPreviousSceneStillGoesOn) {
   state = app.state;
   state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
   state->LessonType = "System";
-  state->SelectedInstrument = "Guitar";
+  state->SelectedInstrument = Instrument::Guitar;
   engine->scenes().gotoScene("passthru", engine::Transition::none());
   wait(0);
   EXPECT_EQ(engine->scenes().previousName(), "passthru");

@@ -29,7 +29,7 @@ class LessonsListTest : public ::testing::Test {
 };
 
 TEST_F(LessonsListTest, TheAllViewHasTheFourInstrumentsEachLinkingBack) {
-  const auto set = builder->MyLessonsByInstrument("0");
+  const auto set = builder->MyLessonsByInstrument(Instrument::Main);
   ASSERT_TRUE(set.MainListData);
   EXPECT_EQ(captions(set.MainListData), (std::vector<std::string>{"Bass", "Guitar", "Ukulele", "Baritone Ukulele"}));
   for (const auto& item : set.MainListData->items) {
@@ -48,7 +48,7 @@ TEST_F(LessonsListTest, TheAllViewHasTheFourInstrumentsEachLinkingBack) {
 }
 
 TEST_F(LessonsListTest, ASingleInstrumentGivesOneListInAscendingByteOrderWithoutABackLink) {
-  const auto set = builder->MyLessonsByInstrument("Guitar");
+  const auto set = builder->MyLessonsByInstrument(Instrument::Guitar);
   ASSERT_TRUE(set.MainListData);
   EXPECT_FALSE(set.MainListData->parentList);
   EXPECT_FALSE(set.BassListData);
@@ -58,14 +58,14 @@ TEST_F(LessonsListTest, ASingleInstrumentGivesOneListInAscendingByteOrderWithout
   EXPECT_EQ((std::vector<std::string>{c[0], c[1], c[2]}),
             (std::vector<std::string>{"A # Blues", "A # Major", "A # Major Modes in Parallel"}));
   EXPECT_EQ(c.back(), "G b Minor Pentatonic");
-  const auto bari = captions(builder->MyLessonsByInstrument("BariUke").MainListData);
+  const auto bari = captions(builder->MyLessonsByInstrument(Instrument::BariUke).MainListData);
   EXPECT_EQ((std::vector<std::string>{bari[0], bari[1], bari[2]}),
             (std::vector<std::string>{"Baritone Ukulele A Major Scale", "Baritone Ukulele A# Major Scale",
                                       "Baritone Ukulele Ab Major Scale"}));
 }
 
 TEST_F(LessonsListTest, ItemsCarryTheRowUnchanged) {
-  const auto set = builder->MyLessonsByInstrument("Bass4");
+  const auto set = builder->MyLessonsByInstrument(Instrument::Bass4);
   const auto it = std::find_if(set.MainListData->items.begin(), set.MainListData->items.end(),
                                [](const LessonListItem& i) { return i.caption == "C Major"; });
   ASSERT_NE(it, set.MainListData->items.end());
@@ -73,7 +73,7 @@ TEST_F(LessonsListTest, ItemsCarryTheRowUnchanged) {
   EXPECT_EQ(it->AppIDCode, "78326044-1256-4c8a-8106-94af23d6e42e");
   EXPECT_EQ(it->AppIDFileName, "78326044-1256-4c8a-8106-94af23d6e42e.xml");
   EXPECT_EQ(it->LessonType, "System");
-  EXPECT_EQ(it->InstrumentType, "Bass4");
+  EXPECT_EQ(it->InstrumentType, Instrument::Bass4);
 }
 
 TEST_F(LessonsListTest, RowsOfOtherInstrumentsAreLeftOutEvenInTheAllView) {
@@ -84,29 +84,29 @@ TEST_F(LessonsListTest, RowsOfOtherInstrumentsAreLeftOutEvenInTheAllView) {
                "Lesson','1/1/2014')",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  const auto all = builder->MyLessonsByInstrument("0");
+  const auto all = builder->MyLessonsByInstrument(Instrument::Main);
   for (const auto& list : {all.BassListData, all.GuitarListData, all.UkuleleListData, all.BariUkeListData}) {
     for (const auto& item : list->items) EXPECT_NE(item.caption, "A Bass5 Lesson");
   }
-  const auto bass5 = builder->MyLessonsByInstrument("Bass5");
+  const auto bass5 = builder->MyLessonsByInstrument(Instrument::Bass5);
   EXPECT_FALSE(bass5.MainListData);
   EXPECT_FALSE(bass5.BassListData);
 }
 
 TEST_F(LessonsListTest, AFailedQueryGivesEmptyListsButTheAllViewStillHasItsEntries) {
   database = (dir / "missing" / "x.db").string();
-  const auto all = builder->MyLessonsByInstrument("0");
+  const auto all = builder->MyLessonsByInstrument(Instrument::Main);
   EXPECT_EQ(all.MainListData->items.size(), 4u);
   EXPECT_TRUE(all.GuitarListData->items.empty());
-  const auto guitar = builder->MyLessonsByInstrument("Guitar");
+  const auto guitar = builder->MyLessonsByInstrument(Instrument::Guitar);
   ASSERT_TRUE(guitar.MainListData);
   EXPECT_TRUE(guitar.MainListData->items.empty());
 }
 
 TEST_F(LessonsListTest, EveryCallBuildsNewLists) {
-  auto first = builder->MyLessonsByInstrument("Guitar");
+  auto first = builder->MyLessonsByInstrument(Instrument::Guitar);
   first.MainListData->items.erase(first.MainListData->items.begin());
-  EXPECT_EQ(builder->MyLessonsByInstrument("Guitar").MainListData->items.size(), 85u);
+  EXPECT_EQ(builder->MyLessonsByInstrument(Instrument::Guitar).MainListData->items.size(), 85u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(MainMenu, TheSheetOpensAllScalesThenBassThenALesson) {
   EXPECT_FALSE(state->GUI->exists(kLessonsWindow));
   EXPECT_EQ(state->AppIDCode, "78326044-1256-4c8a-8106-94af23d6e42e");
   EXPECT_EQ(state->LessonType, "System");
-  EXPECT_EQ(state->SelectedInstrument, "Bass4");
+  EXPECT_EQ(state->SelectedInstrument, Instrument::Bass4);
   EXPECT_EQ(scene(), "interactiveads");
 }
 
@@ -95,7 +95,7 @@ TEST_F(MainMenu, ThePremiumGuitarPickerLeadsToThePracticeScreen) {
   select("C Major");
   wait(300);
   EXPECT_EQ(scene(), "jamsession");
-  EXPECT_EQ(state->SelectedInstrument, "Guitar");
+  EXPECT_EQ(state->SelectedInstrument, Instrument::Guitar);
   EXPECT_EQ(state->AppIDCode, "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7");
 }
 
@@ -128,7 +128,7 @@ TEST_F(MainMenu, ClosingTheWindowLeavesTheSelectionAlone) {
   wait(50);
   EXPECT_FALSE(state->GUI->exists(kLessonsWindow));
   EXPECT_EQ(state->AppIDCode, "");
-  EXPECT_EQ(state->SelectedInstrument, "0");
+  EXPECT_EQ(state->SelectedInstrument, Instrument::Main);
   EXPECT_EQ(scene(), "mainmenu");
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainMenu, TwoFastTouchesOpenOneWindow) {
   tap("pickUkulele");  // before the first action ran
   wait(50);
   EXPECT_EQ(state->GUI->caption(kLessonsWindow), "Guitar Scales");
-  static_cast<MainMenuScene*>(engine->scenes().scene("mainmenu"))->openLessonsWindow("Bass4");
+  static_cast<MainMenuScene*>(engine->scenes().scene("mainmenu"))->openLessonsWindow(Instrument::Bass4);
   EXPECT_EQ(state->GUI->caption(kLessonsWindow), "Guitar Scales") << "one lessons window at a time";
   EXPECT_EQ(state->GUI->shownList(kLessonsList)->rows.size(), 85u);
 }
@@ -152,7 +152,7 @@ TEST_F(MainMenu, TheStarsTurnOnlyWhileTheMenuIsCurrent) {
   EXPECT_NEAR(stars->rotation - before, 60, 1);
   state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
   state->LessonType = "System";
-  state->SelectedInstrument = "Guitar";
+  state->SelectedInstrument = Instrument::Guitar;
   engine->scenes().gotoScene("jamsession", engine::Transition::slideFromRight(200));
   wait(300);
   const double left = stars->rotation;
@@ -232,7 +232,7 @@ TEST_F(MainMenu, EditingDeletesFromTheListButNotFromTheCatalogue) {
   tap("pickGuitar");
   wait(50);
   EXPECT_EQ(state->GUI->shownList(kLessonsList)->rows.size(), 85u) << "the next window shows every lesson again";
-  EXPECT_EQ(state->oSQL->getLessonsByInstrument("Guitar")->size(), 85u);
+  EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Guitar)->size(), 85u);
 }
 
 TEST_F(MainMenu, WindowsCloseWhenTheMenuIsLeft) {
@@ -242,7 +242,7 @@ TEST_F(MainMenu, WindowsCloseWhenTheMenuIsLeft) {
   ASSERT_TRUE(state->GUI->exists(kCopyrightWindow));
   state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
   state->LessonType = "System";
-  state->SelectedInstrument = "Guitar";
+  state->SelectedInstrument = Instrument::Guitar;
   engine->scenes().gotoScene("jamsession", engine::Transition::slideFromRight(200));
   wait(300);
   EXPECT_FALSE(state->GUI->exists(kCopyrightWindow));

@@ -33,7 +33,7 @@ class FretboardLayout : public ::testing::Test, public testsupport::PracticeFixt
 
 struct CellCase {
   const char* what;
-  const char* instrument;
+  Instrument instrument;
   bool leftHanded, flip;
   int row, column;
   double x, y;
@@ -52,19 +52,47 @@ TEST_P(FretboardCells, NotesLandWhereTheTablesPutThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FretboardCells,
-    ::testing::Values(CellCase{"guitar column 5 is at 688", "Guitar", false, false, 1, 5, 688, 227},
-                      CellCase{"bass column 5 is at 685", "Bass4", false, false, 1, 5, 685, 227},
-                      CellCase{"left-handed bass row 1 at the bottom", "Bass4", true, false, 1, 1, 880, 565},
-                      CellCase{"left-handed and flipped: top again", "Bass4", true, true, 1, 1, 880, 227},
-                      CellCase{"flipped guitar row 1 at the bottom", "Guitar", false, true, 1, 7, 945, 569},
-                      CellCase{"flipped guitar row 6 at the top", "Guitar", false, true, 6, 2, 300, 227},
-                      CellCase{"bass5 rows", "Bass5", false, false, 3, 3, 437, 392},
-                      CellCase{"ukulele row 4", "Ukulele", false, false, 4, 4, 565, 565},
-                      CellCase{"left-handed guitar column 7", "Guitar", true, false, 2, 7, 90, 502}));
+    ::testing::Values(CellCase{"guitar column 5 is at 688", Instrument::Guitar, false, false, 1, 5, 688, 227},
+                      CellCase{"bass column 5 is at 685", Instrument::Bass4, false, false, 1, 5, 685, 227},
+                      CellCase{"left-handed bass row 1 at the bottom", Instrument::Bass4, true, false, 1, 1, 880, 565},
+                      CellCase{"left-handed and flipped: top again", Instrument::Bass4, true, true, 1, 1, 880, 227},
+                      CellCase{"flipped guitar row 1 at the bottom", Instrument::Guitar, false, true, 1, 7, 945, 569},
+                      CellCase{"flipped guitar row 6 at the top", Instrument::Guitar, false, true, 6, 2, 300, 227},
+                      CellCase{"bass5 rows", Instrument::Bass5, false, false, 3, 3, 437, 392},
+                      CellCase{"ukulele row 4", Instrument::Ukulele, false, false, 4, 4, 565, 565},
+                      CellCase{"left-handed guitar column 7", Instrument::Guitar, true, false, 2, 7, 90, 502}));
+
+struct StringsCase {
+  Instrument instrument;
+  std::vector<std::string> lettersFromTheTop;
+  const char* stringsImage;
+};
+
+class FretboardStrings : public FretboardLayout, public ::testing::WithParamInterface<StringsCase> {};
+
+TEST_P(FretboardStrings, EachInstrumentShowsItsStringNamesAndItsStringsImage) {
+  const auto& c = GetParam();
+  settings(false, false);
+  open({{"0", "One", "", {}}}, c.instrument);
+  EXPECT_EQ(lettersTopToBottom(), c.lettersFromTheTop) << c.instrument;
+  EXPECT_EQ(static_cast<const engine::Image&>(*named("fretsBackground")).file(), c.stringsImage) << c.instrument;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FretboardStrings,
+    ::testing::Values(StringsCase{Instrument::Guitar, {"e", "b", "g", "d", "a", "e"}, "images/strings6.png"},
+                      StringsCase{Instrument::Bass4, {"g", "d", "a", "e"}, "images/strings4.png"},
+                      StringsCase{Instrument::Bass5, {"b", "g", "d", "a", "e"}, "images/strings5.png"},
+                      StringsCase{Instrument::Ukulele, {"a", "e", "c", "g"}, "images/strings4.png"},
+                      StringsCase{Instrument::BariUke, {"e", "b", "g", "d"}, "images/strings4.png"}));
+
+TEST(InstrumentLetters, TheBaritoneUkuleleLettersAreAlsoKeptOnTheirOwn) {
+  EXPECT_EQ(Letters4BariUke, (std::vector<std::string>{"e", "b", "g", "d"}));
+}
 
 TEST_F(FretboardLayout, StringNamesFollowTheirStrings) {
   settings(true, false);
-  open({{"0", "One", "", {}}}, "Bass4");
+  open({{"0", "One", "", {}}}, Instrument::Bass4);
   auto g = named("letter_g");
   ASSERT_TRUE(g);
   EXPECT_EQ(g->worldCentre(), (engine::Point{990, 565}));
@@ -73,7 +101,7 @@ TEST_F(FretboardLayout, StringNamesFollowTheirStrings) {
 
 TEST_F(FretboardLayout, FlippedGuitarReadsEADGBEFromTheTop) {
   settings(false, true);
-  open({{"0", "One", "", {}}}, "Guitar");
+  open({{"0", "One", "", {}}}, Instrument::Guitar);
   EXPECT_EQ(lettersTopToBottom(), (std::vector<std::string>{"e", "a", "d", "g", "b", "e"}));
   EXPECT_EQ(named("fretsBackground")->x, 550);
   EXPECT_EQ(static_cast<const engine::Image&>(*named("fretsBackground")).file(), "images/strings6.png");
@@ -185,7 +213,7 @@ TEST_F(FretboardLayout, APositionWithoutRowsKeepsTheLessonTitle) {
 
 TEST_F(FretboardLayout, RowsBeyondTheStringsAreIgnored) {
   std::vector<testsupport::Row> rows(6, rowWith(1, "N"));
-  open({{"0", "One", "", rows}}, "Ukulele");
+  open({{"0", "One", "", rows}}, Instrument::Ukulele);
   EXPECT_EQ(notes().size(), 4u);
 }
 
@@ -193,7 +221,7 @@ TEST_F(FretboardLayout, ALessonThatCannotBeLoadedLeavesAUsableEmptyScreen) {
   start();
   state->AppIDCode = "00000000-0000-4000-8000-00000000dead";
   state->LessonType = "System";
-  state->SelectedInstrument = "Guitar";
+  state->SelectedInstrument = Instrument::Guitar;
   engine->scenes().gotoScene("jamsession");
   wait(0);
   EXPECT_EQ(title(), kLessonNotLoadedTitle);

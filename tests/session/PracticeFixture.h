@@ -76,7 +76,7 @@ class PracticeFixture {
   }
 
   // Writes the lesson into the documents folder and opens it as the menu would.
-  void open(const std::vector<Position>& positions, const std::string& instrument = "Guitar") {
+  void open(const std::vector<Position>& positions, nimbrel::Instrument instrument = nimbrel::Instrument::Guitar) {
     if (!engine) start();
     std::ofstream(dir / "docs" / (kLessonId + ".xml")) << sessionXml(positions);
     state->AppIDCode = kLessonId;

@@ -120,7 +120,7 @@ TEST_F(SettingsWindow, CancelLeavesRecordFileAndDrawingAsTheyWere) {
 }
 
 TEST_F(SettingsWindow, SavingLeftHandedMirrorsTheFretboard) {
-  open(lesson(), "Bass4");
+  open(lesson(), Instrument::Bass4);
   openWindow();
   press("LeftHanded");
   press("buttonSave");

@@ -30,7 +30,7 @@ struct Lesson {
 
   bool complete() const { return document && tuning && family && key; }
   bool isModes() const { return family->formula == nullptr; }
-  std::string name() const { return std::string(entry->InstrumentType) + " \"" + entry->Description + "\""; }
+  std::string name() const { return std::string(codeOf(entry->InstrumentType)) + " \"" + entry->Description + "\""; }
 };
 
 struct Mark {
@@ -83,7 +83,7 @@ class SessionFiles : public ::testing::Test {
     for (const nimbrel::SeedEntry& e : nimbrel::seedList()) {
       const auto file = kSessionFolder / (std::string(e.Appid) + ".xml");
       lessons_->push_back(
-          {&e, file, readDocument(file), tuningOf(e.InstrumentType), familyOf(e.family), keyPitchClass(e.key)});
+          {&e, file, readDocument(file), tuningOf(codeOf(e.InstrumentType)), familyOf(e.family), keyPitchClass(e.key)});
     }
   }
   static void TearDownTestSuite() {

@@ -47,7 +47,7 @@ TEST(SessionScales, NameEveryDegreeAsItsScaleSpellsIt) {
 }
 
 TEST(SessionFingering, TwoNotesPerStringFromTheOpenLowEIsTheOpenEMinorPentatonicBox) {
-  const Instrument guitar = *instrumentNamed("Guitar");
+  const Instrument guitar = Instrument::Guitar;
   const PitchClassSet eMinorPentatonic{4, 7, 9, 11, 2};
   Shape box = notesPerStringShape(guitar, eMinorPentatonic, 0, 2);
   std::sort(box.begin(), box.end(),
@@ -61,7 +61,7 @@ TEST(SessionFingering, TwoNotesPerStringFromTheOpenLowEIsTheOpenEMinorPentatonic
 
 TEST(SessionFingering, TheUkuleleGStringIsFingeredBelowTheCString) {
   // C major pentatonic from the open g string: g(0) a(2), then c e on the c string.
-  const Instrument ukulele = *instrumentNamed("Ukulele");
+  const Instrument ukulele = Instrument::Ukulele;
   const Shape box = notesPerStringShape(ukulele, {0, 2, 4, 7, 9}, 0, 2);
   const auto onRow = [&](int row) {
     std::vector<int> frets;
@@ -78,7 +78,7 @@ TEST(SessionFingering, TheUkuleleGStringIsFingeredBelowTheCString) {
 
 TEST(SessionMarking, ATiedLowestRootOnTheUkuleleIsMarkedOffTheReentrantString) {
   // The open A minor pentatonic box: the g string's second fret sounds a4, as the open a string does.
-  const Instrument ukulele = *instrumentNamed("Ukulele");
+  const Instrument ukulele = Instrument::Ukulele;
   const Scale scale = minorPentatonic();
   const auto cells = markCells({{3, 0}, {3, 2}, {2, 0}, {2, 2}, {1, 0}, {1, 3}, {0, 0}, {0, 3}}, ukulele, scale, 9);
   ASSERT_TRUE(cells.ok()) << cells.error();

@@ -12,8 +12,8 @@ bool holds(const PitchClassSet& tones, int pitch) {
   return std::find(tones.begin(), tones.end(), pitchClassOf(pitch)) != tones.end();
 }
 
-int fingeringPitchOf(const Instrument& instrument, int row) {
-  return instrument.rows[static_cast<std::size_t>(row)].fingeringPitch;
+int fingeringPitchOf(Instrument instrument, int row) {
+  return stringsOf(instrument)[static_cast<std::size_t>(row)].fingeringPitch;
 }
 
 bool contains(const Shape& shape, const Cell& cell) {
@@ -21,9 +21,9 @@ bool contains(const Shape& shape, const Cell& cell) {
                      [&](const Cell& c) { return c.row == cell.row && c.fret == cell.fret; });
 }
 
-int addAtFrets(Shape& shape, const Instrument& instrument, int pitchClass, int fromFret, int toFret) {
+int addAtFrets(Shape& shape, Instrument instrument, int pitchClass, int fromFret, int toFret) {
   int added = 0;
-  for (int row = 0; row < static_cast<int>(instrument.rows.size()); ++row) {
+  for (int row = 0; row < static_cast<int>(stringsOf(instrument).size()); ++row) {
     for (int fret = std::max(fromFret, 0); fret <= toFret; ++fret) {
       const Cell cell{row, fret};
       if (pitchClassOf(fingeringPitchOf(instrument, row) + fret) != pitchClass || contains(shape, cell)) continue;
@@ -36,7 +36,7 @@ int addAtFrets(Shape& shape, const Instrument& instrument, int pitchClass, int f
 
 }  // namespace
 
-Shape notesPerStringShape(const Instrument& instrument, const PitchClassSet& tones, int startFret, int perString) {
+Shape notesPerStringShape(Instrument instrument, const PitchClassSet& tones, int startFret, int perString) {
   const std::vector<int> rows = rowsFromLowest(instrument);
   Shape shape;
   int pitch = fingeringPitchOf(instrument, rows.front()) + startFret;
@@ -50,7 +50,7 @@ Shape notesPerStringShape(const Instrument& instrument, const PitchClassSet& ton
   return shape;
 }
 
-Shape openPositionShape(const Instrument& instrument, const PitchClassSet& tones, int lastFret) {
+Shape openPositionShape(Instrument instrument, const PitchClassSet& tones, int lastFret) {
   const std::vector<int> rows = rowsFromLowest(instrument);
   Shape shape;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -65,11 +65,11 @@ Shape openPositionShape(const Instrument& instrument, const PitchClassSet& tones
   return shape;
 }
 
-int addInsideSpan(Shape& shape, const Instrument& instrument, int pitchClass) {
+int addInsideSpan(Shape& shape, Instrument instrument, int pitchClass) {
   return addAtFrets(shape, instrument, pitchClass, lowestFret(shape), highestFret(shape));
 }
 
-int addJustOutsideSpan(Shape& shape, const Instrument& instrument, int pitchClass) {
+int addJustOutsideSpan(Shape& shape, Instrument instrument, int pitchClass) {
   const int low = lowestFret(shape);
   const int high = highestFret(shape);
   const int above = addAtFrets(shape, instrument, pitchClass, high + 1, high + 1);
@@ -86,8 +86,8 @@ int highestFret(const Shape& shape) {
       ->fret;
 }
 
-int soundingPitchOf(const Instrument& instrument, const Cell& cell) {
-  return instrument.rows[static_cast<std::size_t>(cell.row)].soundingPitch + cell.fret;
+int soundingPitchOf(Instrument instrument, const Cell& cell) {
+  return stringsOf(instrument)[static_cast<std::size_t>(cell.row)].soundingPitch + cell.fret;
 }
 
 }  // namespace nimbrel::sessions

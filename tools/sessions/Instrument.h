@@ -1,27 +1,18 @@
 #pragma once
-#include <optional>
-#include <string_view>
+// The strings of an instrument as the fingering sees them; the tunings are
+// those of the app's instrument table.
+#include <span>
 #include <vector>
+
+#include "catalogue/Instrument.h"
 
 namespace nimbrel::sessions {
 
-struct InstrumentString {
-  int soundingPitch;  // the open string as it sounds
-  // The open string as the fingering treats it: the re-entrant ukulele g
-  // string is fingered as if it were the low g below the c string.
-  int fingeringPitch;
-};
-
-struct Instrument {
-  std::string_view name;
-  std::vector<InstrumentString> rows;  // row 1 (the top line of the fretboard view) first
-};
-
-// "Guitar", "Bass4", "Ukulele" or "BariUke".
-std::optional<Instrument> instrumentNamed(std::string_view name);
+// Row 1 (the top line of the fretboard view) first; none for Main.
+std::span<const OpenString> stringsOf(Instrument instrument);
 
 // Row indices ordered from the lowest fingering pitch up: the order in which a
 // fingering climbs across the strings.
-std::vector<int> rowsFromLowest(const Instrument& instrument);
+std::vector<int> rowsFromLowest(Instrument instrument);
 
 }  // namespace nimbrel::sessions

@@ -14,7 +14,7 @@ struct TitledShape {
   Shape shape;
 };
 
-Result<std::vector<TitledShape>> titledShapes(const Instrument& instrument, LessonFamily family, int root) {
+Result<std::vector<TitledShape>> titledShapes(Instrument instrument, LessonFamily family, int root) {
   std::vector<TitledShape> titled;
   if (family == LessonFamily::MajorModesInParallel) {
     auto shapes = parallelModePositions(instrument, root);
@@ -39,21 +39,23 @@ Result<std::vector<TitledShape>> titledShapes(const Instrument& instrument, Less
 
 Result<Lesson> lessonFor(const SeedEntry& entry) {
   const std::string name = entry.Description;
-  const auto instrument = instrumentNamed(entry.InstrumentType);
-  if (!instrument) return Result<Lesson>::failure(name + ": unknown instrument " + entry.InstrumentType);
+  const Instrument instrument = entry.InstrumentType;
+  if (stringsOf(instrument).empty()) {
+    return Result<Lesson>::failure(name + ": no strings to finger on " + std::string(codeOf(instrument)));
+  }
   const auto family = lessonFamilyNamed(entry.family);
   if (!family) return Result<Lesson>::failure(name + ": unknown family " + entry.family);
   const auto root = pitchClassOfKey(entry.key);
   if (!root) return Result<Lesson>::failure(name + ": unknown key " + entry.key);
 
-  auto shapes = titledShapes(*instrument, *family, *root);
+  auto shapes = titledShapes(instrument, *family, *root);
   if (!shapes.ok()) return Result<Lesson>::failure(name + ": " + shapes.error());
 
   const std::string musicfile =
       "backing_" + std::string(backingTrackPitchName(*root)) + "_" + std::string(backingStyleOf(*family)) + ".ogg";
-  Lesson lesson{entry.Description, entry.Appid, static_cast<int>(instrument->rows.size()), {}};
+  Lesson lesson{entry.Description, entry.Appid, static_cast<int>(stringsOf(instrument).size()), {}};
   for (auto& [title, scale, shape] : shapes.value()) {
-    auto cells = markCells(shape, *instrument, scale, *root);
+    auto cells = markCells(shape, instrument, scale, *root);
     if (!cells.ok()) return Result<Lesson>::failure(name + ", " + title + ": " + cells.error());
     lesson.positions.push_back({lowestFret(shape), title, musicfile, std::move(cells.value())});
   }

@@ -6,10 +6,10 @@
 
 namespace nimbrel::sessions {
 
-Result<std::vector<MarkedCell>> markCells(const Shape& shape, const Instrument& instrument, const Scale& scale,
+Result<std::vector<MarkedCell>> markCells(const Shape& shape, Instrument instrument, const Scale& scale,
                                           int rootPitchClass) {
   const auto reentrant = [&](const Cell& cell) {
-    const InstrumentString& string = instrument.rows[static_cast<std::size_t>(cell.row)];
+    const OpenString& string = stringsOf(instrument)[static_cast<std::size_t>(cell.row)];
     return string.soundingPitch != string.fingeringPitch;
   };
   std::vector<MarkedCell> cells;

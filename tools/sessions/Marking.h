@@ -17,7 +17,7 @@ struct MarkedCell {
 };
 
 // Fails when the shape plays a note outside the scale.
-Result<std::vector<MarkedCell>> markCells(const Shape& shape, const Instrument& instrument, const Scale& scale,
+Result<std::vector<MarkedCell>> markCells(const Shape& shape, Instrument instrument, const Scale& scale,
                                           int rootPitchClass);
 
 }  // namespace nimbrel::sessions

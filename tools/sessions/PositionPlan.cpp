@@ -22,8 +22,9 @@ int notesPerStringFor(std::size_t toneCount) {
   }
 }
 
-int lowestStringPitchClass(const Instrument& instrument) {
-  return pitchClassOf(instrument.rows[static_cast<std::size_t>(rowsFromLowest(instrument).front())].fingeringPitch);
+int lowestStringPitchClass(Instrument instrument) {
+  return pitchClassOf(
+      stringsOf(instrument)[static_cast<std::size_t>(rowsFromLowest(instrument).front())].fingeringPitch);
 }
 
 bool playsCell(const Shape& shape, const Cell& cell) {
@@ -38,10 +39,10 @@ PitchClassSet pitchClassesOf(const std::vector<Tone>& tones, int rootPitchClass)
 }
 
 // The cells over the coverage frets that hold a tone and that no shape plays.
-Shape uncoveredCells(const Instrument& instrument, const std::vector<Shape>& shapes, const PitchClassSet& tones) {
+Shape uncoveredCells(Instrument instrument, const std::vector<Shape>& shapes, const PitchClassSet& tones) {
   Shape missing;
-  for (int row = 0; row < static_cast<int>(instrument.rows.size()); ++row) {
-    const int open = instrument.rows[static_cast<std::size_t>(row)].fingeringPitch;
+  for (int row = 0; row < static_cast<int>(stringsOf(instrument).size()); ++row) {
+    const int open = stringsOf(instrument)[static_cast<std::size_t>(row)].fingeringPitch;
     for (int fret = kCoverageFirstFret; fret <= kCoverageLastFret; ++fret) {
       const Cell cell{row, fret};
       if (std::find(tones.begin(), tones.end(), pitchClassOf(open + fret)) == tones.end()) continue;
@@ -54,7 +55,7 @@ Shape uncoveredCells(const Instrument& instrument, const std::vector<Shape>& sha
 
 }  // namespace
 
-Result<std::vector<Shape>> scalePositions(const Instrument& instrument, const Scale& scale, int rootPitchClass) {
+Result<std::vector<Shape>> scalePositions(Instrument instrument, const Scale& scale, int rootPitchClass) {
   const std::vector<Tone> fingered = boxTones(scale);
   const int perString = notesPerStringFor(fingered.size());
   if (perString == 0) return Result<std::vector<Shape>>::failure("no fingering system for " + scale.name);
@@ -91,7 +92,7 @@ Result<std::vector<Shape>> scalePositions(const Instrument& instrument, const Sc
   return Result<std::vector<Shape>>::success(std::move(shapes));
 }
 
-Result<std::vector<Shape>> parallelModePositions(const Instrument& instrument, int rootPitchClass) {
+Result<std::vector<Shape>> parallelModePositions(Instrument instrument, int rootPitchClass) {
   const int rootFret = semitonesUp(lowestStringPitchClass(instrument), rootPitchClass);
   for (const int startFret : {rootFret, rootFret + kSemitonesPerOctave}) {
     std::vector<Shape> shapes;

@@ -20,11 +20,11 @@ inline constexpr int kOpenPositionLastFret = 4;
 // needs no fret below the nut; blue notes join inside each box's fret span,
 // or a fret beyond it when the span holds none.
 // When the boxes leave notes near the nut uncovered, the open position joins them.
-Result<std::vector<Shape>> scalePositions(const Instrument& instrument, const Scale& scale, int rootPitchClass);
+Result<std::vector<Shape>> scalePositions(Instrument instrument, const Scale& scale, int rootPitchClass);
 
 // The seven modes of the major scale on one root, in mode order, each as the
 // three-notes-per-string pattern starting from the root on the lowest string,
 // all at the same place on the neck.
-Result<std::vector<Shape>> parallelModePositions(const Instrument& instrument, int rootPitchClass);
+Result<std::vector<Shape>> parallelModePositions(Instrument instrument, int rootPitchClass);
 
 }  // namespace nimbrel::sessions
