@@ -29,6 +29,10 @@ constexpr std::array<double, 4> kFourStringRows{227, 350, 458, 565};
 constexpr std::array<double, 7> kColumns{155, 300, 437, 565, 685, 820, 945};
 constexpr std::array<double, 7> kGuitarColumns{155, 300, 437, 565, 688, 820, 945};
 
+// Two instruments are listed in the "All" view under their code.
+constexpr std::string_view kGuitar = "Guitar";
+constexpr std::string_view kUkulele = "Ukulele";
+
 constexpr std::array<InstrumentFacts, 6> kTable{{
     {.instrument = Instrument::Main,
      .code = "0",
@@ -52,15 +56,15 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .columns = kColumns,
      .picker = std::nullopt},
     {.instrument = Instrument::Guitar,
-     .code = "Guitar",
-     .caption = "Guitar",
+     .code = kGuitar,
+     .caption = kGuitar,
      .strings = kGuitarStrings,
      .rows = kGuitarRows,
      .columns = kGuitarColumns,
      .picker = MenuPicker{"pickGuitar", "gwhite.png", "newTimer_guitar"}},
     {.instrument = Instrument::Ukulele,
-     .code = "Ukulele",
-     .caption = "Ukulele",
+     .code = kUkulele,
+     .caption = kUkulele,
      .strings = kUkuleleStrings,
      .rows = kFourStringRows,
      .columns = kColumns,
