@@ -41,10 +41,9 @@ void JamSessionScene::create(engine::Group& view) {
   buildNavigationBar(view);
   // 5.
   fretboard_.createRootTarget();
-  // 6.
+  // 6. and 7. Loading the lesson draws position 1; drawing it again would
+  // only make its notes a second time.
   loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
-  // 7.
-  drawPosition(session_.currentPosition);
   // 8.
   applyAudioSetting();
   // 9.
