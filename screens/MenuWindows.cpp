@@ -1,6 +1,7 @@
 #include "screens/MenuWindows.h"
 
 #include "app/AppWindow.h"
+#include "app/ThemeIcons.h"
 #include "screens/MainMenuScene.h"
 
 namespace nimbrel {
@@ -129,7 +130,7 @@ void MainMenuScene::openCopyrightWindow() {
   button.name = "buttonSave";
   button.window = kCopyrightWindow;
   button.caption = "I UNDERSTAND";
-  button.icon = 15;
+  button.icon = kConfirmIcon;
   button.placement = engine::Placement::BottomLeftHalf;
   button.onRelease = [this] { state_.GUI->destroy(kCopyrightWindow); };
   gui.newButton(button);

@@ -118,7 +118,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
 
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] {
     deferAction(app_, "newTimer_home", [this] {
-      if (backingTrack_) app_.engine.audio().stop(1);
+      if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
       app_.engine.scenes().gotoScene("mainmenu", engine::Transition::slideFromLeft(200));
     });
   });
@@ -161,7 +161,7 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
   });
   butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
     deferAction(app_, "newTimer_Settings", [this] {
-      if (backingTrack_) app_.engine.audio().pause(1);
+      if (backingTrack_) app_.engine.audio().pause(kBackingTrackChannel);
       loopOn_ = false;
       if (view_) setLoop(false, *view_);
       showSettingsWindow();
@@ -216,12 +216,12 @@ void JamSessionScene::applyAudioSetting() {
         app_.debug("audio: cannot load " + file);
         return;
       }
-      audio.play(*backingTrack_, 1, -1);
+      audio.play(*backingTrack_, kBackingTrackChannel, -1);
     } else {
-      audio.resume(1);
+      audio.resume(kBackingTrackChannel);
     }
   } else if (backingTrack_) {
-    audio.pause(1);
+    audio.pause(kBackingTrackChannel);
   }
 }
 
