@@ -11,6 +11,15 @@ std::optional<std::string> valueOrNothing(const std::string& text) {
   return text;
 }
 
+// The record in memory stays what it is whether or not the file could be
+// written; only debug mode says when it could not.
+void saveResumeRecord(AppState& state, const char* when) {
+  if (!saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName)) {
+    state.debug(std::string(when) + ": cannot write " +
+                (state.engine.files().documentsDir() / state.ResumeFileName).string());
+  }
+}
+
 void go(AppState& state, const std::string& scene, engine::Transition transition) {
   // A name that no scene answers to (a damaged resume file) leads home.
   if (!state.engine.scenes().gotoScene(scene, transition)) {
@@ -32,7 +41,7 @@ void onSuspend(AppState& state) {
   state.SuspendResumeSetting.LastScene = state.AppLastScene;
   state.SuspendResumeSetting.AppIDCode = valueOrNothing(state.AppIDCode);
   state.SuspendResumeSetting.LessonType = valueOrNothing(state.LessonType);
-  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+  saveResumeRecord(state, "suspend");
 }
 
 void onResume(AppState& state) {
@@ -54,7 +63,7 @@ void onResume(AppState& state) {
 
 void onExit(AppState& state) {
   state.SuspendResumeSetting = ResumeRecord{};
-  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+  saveResumeRecord(state, "exit");
   const std::string previous = state.engine.scenes().previousName();
   if (!previous.empty()) {
     state.engine.scenes().purgeScene(previous);

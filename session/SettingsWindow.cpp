@@ -103,7 +103,9 @@ void JamSessionScene::saveSessionSettings() {
   s.Loop_value = gui.value(kLoopSlider).value_or(s.Loop_value);
   s.Loop_timer.reset();
   // A failed write keeps the old file whole; the new settings still apply now.
-  saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName);
+  if (!saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName)) {
+    app_.debug("settings: cannot write " + (app_.engine.files().documentsDir() / app_.SettingsFileName).string());
+  }
 }
 
 }  // namespace nimbrel
