@@ -12,6 +12,15 @@ std::optional<std::string> valueOrNothing(const std::string& text) {
   return text;
 }
 
+// The record in memory stays what it is whether or not the file could be
+// written; only debug mode says when it could not.
+void saveResumeRecord(AppState& state, const char* when) {
+  if (!saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName)) {
+    state.debug(std::string(when) + ": cannot write " +
+                (state.engine.files().documentsDir() / state.ResumeFileName).string());
+  }
+}
+
 void goHome(AppState& state) { gotoScene(state.engine.scenes(), AppScene::MainMenu, engine::Transition::none()); }
 
 }  // namespace
@@ -28,7 +37,7 @@ void onSuspend(AppState& state) {
   state.SuspendResumeSetting.LastScene = state.AppLastScene ? sceneName(*state.AppLastScene) : std::string();
   state.SuspendResumeSetting.AppIDCode = valueOrNothing(state.AppIDCode);
   state.SuspendResumeSetting.LessonType = valueOrNothing(state.LessonType);
-  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+  saveResumeRecord(state, "suspend");
 }
 
 void onResume(AppState& state) {
@@ -51,7 +60,7 @@ void onResume(AppState& state) {
 
 void onExit(AppState& state) {
   state.SuspendResumeSetting = ResumeRecord{};
-  saveTable(state.engine.files(), resumeToJson(state.SuspendResumeSetting), state.ResumeFileName);
+  saveResumeRecord(state, "exit");
   const std::string previous = state.engine.scenes().previousName();
   if (!previous.empty()) {
     state.engine.scenes().purgeScene(previous);

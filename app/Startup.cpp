@@ -112,16 +112,25 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   if (!s.oSQL->validateDatabase(s.Database)) {
     // The documents folder takes no catalogue (it is not a folder, or not
     // writable): this run builds its own elsewhere, so the lessons still open.
-    if (std::string scratch = scratchCatalogue(engine); !scratch.empty()) {
+    const std::string scratch = scratchCatalogue(engine);
+    s.debug("start-up: cannot prepare the catalogue at " + s.Database +
+            (scratch.empty() ? ", and there is no temporary folder for another"
+                             : "; this run builds its own at " + scratch));
+    if (!scratch.empty()) {
       s.Database = scratch;
-      s.oSQL->validateDatabase(s.Database);
+      if (!s.oSQL->validateDatabase(s.Database)) {
+        s.debug("start-up: cannot prepare the catalogue at " + s.Database + " either: the lessons lists stay empty");
+      }
     }
   }
 
   step(13);
   if (!stored) {
     s.settings = SettingsRecord{};
-    saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName);
+    if (!saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName)) {
+      s.debug("start-up: cannot write the default settings to " +
+              (engine.files().documentsDir() / s.SettingsFileName).string());
+    }
   }
 
   step(14);

@@ -1,22 +1,14 @@
 // Catalogue preparation at start-up and the query behind every lessons window.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "catalogue/SqliteInterface.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Scratch {
-  Scratch() : dir(fs::temp_directory_path() / ("nimbrel-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir);
-  }
-  ~Scratch() { fs::remove_all(dir); }
-  fs::path dir;
-};
 
 nimbrel::SqliteInterface catalogueAt(const std::string& path) {
   nimbrel::SqliteInterface::Settings s;
@@ -26,8 +18,8 @@ nimbrel::SqliteInterface catalogueAt(const std::string& path) {
 }
 
 void FirstLaunch(benchmark::State& state) {
-  Scratch scratch;
-  const std::string path = (scratch.dir / "NimbrelApp.db").string();
+  const testsupport::TempDir scratch;
+  const std::string path = (scratch / "NimbrelApp.db").string();
   const auto catalogue = catalogueAt(path);
   for (auto _ : state) {
     state.PauseTiming();
@@ -39,8 +31,8 @@ void FirstLaunch(benchmark::State& state) {
 BENCHMARK(FirstLaunch)->Unit(benchmark::kMillisecond);
 
 void LaterLaunch(benchmark::State& state) {
-  Scratch scratch;
-  const std::string path = (scratch.dir / "NimbrelApp.db").string();
+  const testsupport::TempDir scratch;
+  const std::string path = (scratch / "NimbrelApp.db").string();
   const auto catalogue = catalogueAt(path);
   catalogue.validateDatabase(path);
   for (auto _ : state) benchmark::DoNotOptimize(catalogue.validateDatabase(path));
@@ -48,8 +40,8 @@ void LaterLaunch(benchmark::State& state) {
 BENCHMARK(LaterLaunch)->Unit(benchmark::kMicrosecond);
 
 void AllLessons(benchmark::State& state) {
-  Scratch scratch;
-  const std::string path = (scratch.dir / "NimbrelApp.db").string();
+  const testsupport::TempDir scratch;
+  const std::string path = (scratch / "NimbrelApp.db").string();
   const auto catalogue = catalogueAt(path);
   catalogue.validateDatabase(path);
   for (auto _ : state) {

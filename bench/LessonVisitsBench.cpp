@@ -7,7 +7,6 @@
 // clock runs, into a small software surface: the renderer's caches expire by
 // frames drawn, so drawing fewer frames than the app would keeps more.
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "engine/render/StageRenderer.h"
 #include "session/JamSessionScene.h"
 #include "support/HeadlessApp.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -173,8 +173,8 @@ void printRow(const char* label, const Sample& s) {
 }  // namespace
 
 int main() {
-  const fs::path documents = fs::temp_directory_path() / ("nimbrel-bench-visits-" + std::to_string(::getpid()));
-  fs::remove_all(documents);
+  const testsupport::TempDir scratch;
+  const fs::path documents = scratch / "docs";
   const auto started = std::chrono::steady_clock::now();
   Catalogue catalogue;
   Sample warm, last;
@@ -193,7 +193,6 @@ int main() {
     peakKb = std::max(statusKb("VmHWM"), last.rssKb);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  fs::remove_all(documents);
 
   if (catalogue.lessons.empty()) {
     std::printf("lesson visits: the catalogue is empty\n");

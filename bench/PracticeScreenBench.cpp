@@ -1,25 +1,21 @@
 // The practice screen: opening a lesson, stepping, and drawing one frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "session/JamSessionScene.h"
 #include "support/HeadlessApp.h"
+#include "support/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kGuitarCMajor = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
 
 // A headless app on the shipped resources with the guitar's C Major open.
 struct OpenLesson : testsupport::HeadlessApp {
-  OpenLesson() : docs(fs::temp_directory_path() / ("nimbrel-bench-practice-" + std::to_string(::getpid()))) {
-    start(docs);
+  OpenLesson() {
+    start(scratch / "docs");
     engine->scheduler().advanceBy(300);
     state->AppIDCode = kGuitarCMajor;
     state->LessonType = "System";
@@ -28,14 +24,11 @@ struct OpenLesson : testsupport::HeadlessApp {
     engine->scenes().gotoScene("jamsession");
     engine->scheduler().advanceBy(0);
   }
-  ~OpenLesson() {
-    engine.reset();
-    fs::remove_all(docs);
-  }
+  ~OpenLesson() { engine.reset(); }
   nimbrel::JamSessionScene& scene() {
     return *static_cast<nimbrel::JamSessionScene*>(engine->scenes().scene("jamsession"));
   }
-  fs::path docs;
+  testsupport::TempDir scratch;
 };
 
 void LoadLessonAndDrawFirstPosition(benchmark::State& st) {

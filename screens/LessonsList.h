@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ThemeIcons.h"
 #include "catalogue/Instrument.h"
 #include "catalogue/SqliteInterface.h"
 
 namespace nimbrel {
-
-inline constexpr int kLessonIcon = 29;
-inline constexpr int kInstrumentIcon = 17;
 
 // A lesson entry, or (without AppIDCode) an instrument entry of the "All" view.
 struct LessonListItem {

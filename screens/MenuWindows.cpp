@@ -2,6 +2,7 @@
 
 #include "app/AppScene.h"
 #include "app/AppWindow.h"
+#include "app/ThemeIcons.h"
 #include "screens/MainMenuScene.h"
 
 namespace nimbrel {
@@ -131,7 +132,7 @@ void MainMenuScene::openCopyrightWindow() {
   button.name = "buttonSave";
   button.window = kCopyrightWindow;
   button.caption = "I UNDERSTAND";
-  button.icon = 15;
+  button.icon = kConfirmIcon;
   button.placement = engine::Placement::BottomLeftHalf;
   button.onRelease = [this] { state_.GUI->destroy(kCopyrightWindow); };
   gui.newButton(button);

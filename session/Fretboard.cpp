@@ -111,8 +111,8 @@ void Fretboard::drawPosition(const std::vector<SessionPosition>& positions, int 
   if (const InstrumentRecord* record = selected()) {
     // Rows beyond the instrument's strings have nowhere to go.
     const std::size_t rows = std::min(p.rows.size(), record->y.size());
+    if (rows > 0 && setTitleText) setTitleText("Fret " + necklocation + " - " + p.title, kTitleLeft);
     for (std::size_t i = 0; i < rows; ++i) {
-      if (setTitleText) setTitleText("Fret " + necklocation + " - " + p.title, kTitleLeft);
       for (std::size_t k = 0; k < static_cast<std::size_t>(kFretColumns) && k < record->x.size(); ++k) {
         drawNote(p.rows[i].codes[k], p.rows[i].labels[k], record->x[k], record->y[i]);
       }

@@ -42,10 +42,9 @@ void JamSessionScene::create(engine::Group& view) {
   buildNavigationBar(view);
   // 5.
   fretboard_.createRootTarget();
-  // 6.
+  // 6. and 7. Loading the lesson draws position 1; drawing it again would
+  // only make its notes a second time.
   loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
-  // 7.
-  drawPosition(session_.currentPosition);
   // 8.
   applyAudioSetting();
   // 9.
@@ -120,7 +119,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
 
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] {
     deferAction(app_, "newTimer_home", [this] {
-      if (backingTrack_) app_.engine.audio().stop(1);
+      if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
       gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
     });
   });
@@ -163,7 +162,7 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
   });
   butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
     deferAction(app_, "newTimer_Settings", [this] {
-      if (backingTrack_) app_.engine.audio().pause(1);
+      if (backingTrack_) app_.engine.audio().pause(kBackingTrackChannel);
       loopOn_ = false;
       if (view_) setLoop(false, *view_);
       showSettingsWindow();
@@ -218,12 +217,12 @@ void JamSessionScene::applyAudioSetting() {
         app_.debug("audio: cannot load " + file);
         return;
       }
-      audio.play(*backingTrack_, 1, -1);
+      audio.play(*backingTrack_, kBackingTrackChannel, -1);
     } else {
-      audio.resume(1);
+      audio.resume(kBackingTrackChannel);
     }
   } else if (backingTrack_) {
-    audio.pause(1);
+    audio.pause(kBackingTrackChannel);
   }
 }
 

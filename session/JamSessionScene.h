@@ -16,6 +16,8 @@ namespace nimbrel {
 inline constexpr const char* kSettingsWindow = "WIN_SETTINGS";
 inline constexpr const char* kLoopText = "LOOPTEXT";
 inline constexpr const char* kLoopSlider = "LOOPSLIDER";
+// The audio channel the backing track plays on.
+inline constexpr int kBackingTrackChannel = 1;
 
 class JamSessionScene : public engine::Scene, public LessonCanvas {
  public:

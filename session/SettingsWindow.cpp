@@ -1,6 +1,7 @@
 // The practice settings window of the practice scene.
 #include "app/AppWindow.h"
 #include "app/TableFiles.h"
+#include "app/ThemeIcons.h"
 #include "session/JamSessionScene.h"
 
 namespace nimbrel {
@@ -65,7 +66,7 @@ void JamSessionScene::showSettingsWindow() {
   save.name = "buttonSave";
   save.window = kSettingsWindow;
   save.caption = "Save";
-  save.icon = 15;
+  save.icon = kConfirmIcon;
   save.placement = engine::Placement::BottomLeftHalf;
   save.onRelease = [this] {
     saveSessionSettings();
@@ -82,7 +83,7 @@ void JamSessionScene::showSettingsWindow() {
   cancel.name = "buttonCancel";
   cancel.window = kSettingsWindow;
   cancel.caption = "Cancel";
-  cancel.icon = 16;
+  cancel.icon = kCancelIcon;
   cancel.placement = engine::Placement::BottomRightHalf;
   cancel.onRelease = [this] {
     app_.GUI->destroy(kSettingsWindow);
@@ -102,7 +103,9 @@ void JamSessionScene::saveSessionSettings() {
   s.Loop_value = gui.value(kLoopSlider).value_or(s.Loop_value);
   s.Loop_timer.reset();
   // A failed write keeps the old file whole; the new settings still apply now.
-  saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName);
+  if (!saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName)) {
+    app_.debug("settings: cannot write " + (app_.engine.files().documentsDir() / app_.SettingsFileName).string());
+  }
 }
 
 }  // namespace nimbrel

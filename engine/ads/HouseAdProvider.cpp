@@ -26,7 +26,8 @@ void HouseAdProvider::initialise(const std::string& providerName, const std::str
 }
 
 void HouseAdProvider::show(const AdPlacement& placement, std::function<void(const AdReport&)> report) {
-  (void)placement;  // a house advert always fills the screen
+  // A house advert always fills the screen: it cannot stand in for another
+  // kind, and it takes no position, refresh interval or test mode.
   if (adverts_.empty() || placement.kind != "fullscreen") {
     pending_.emplace_back(engine_.scheduler().after(kReportDelayMs, [report] { report({true}); }));
     return;

@@ -10,9 +10,9 @@
 namespace engine {
 
 // Adverts of our own, shipped as full-screen images in the resource tree's
-// "ads/" folder. A show puts the next one above everything and reports
-// success a moment later; with none to show it reports an error. Needs no
-// network.
+// "ads/" folder. A show of kind "fullscreen" puts the next one above every
+// scene and reports success a moment later; with none to show, or for any
+// other kind, it reports an error. Needs no network.
 class HouseAdProvider : public AdProvider {
  public:
   HouseAdProvider(Engine& engine, std::ostream* debugLog);

@@ -15,12 +15,15 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/Settings.h"
@@ -34,8 +37,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKills = 200;
 constexpr const char* kLargeTableFile = "NimbrelAppProgress.json";
+
+// Kills per case: NIMBREL_KILLS=200 for a long run, 20 otherwise. Nothing
+// when the variable holds anything but a positive whole number.
+std::optional<int> killsToRun() {
+  const char* text = std::getenv("NIMBREL_KILLS");
+  if (text == nullptr) return 20;
+  char* end = nullptr;
+  const long kills = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || kills < 1 || kills > 1'000'000) return std::nullopt;
+  return static_cast<int>(kills);
+}
 
 // What the killed children save with, and the two contents each case
 // alternates between.
@@ -122,14 +135,55 @@ std::set<fs::path> entriesOf(const fs::path& folder) {
   return entries;
 }
 
-// When to kill a saving child: `delay` after it starts saving or, aimed at
-// the write, `delay` after its save creates a file in the documents folder,
-// waiting no longer than `creation` for that.
+// What in the documents folder a kill is timed from: the child's first save
+// putting its file in place, or, aimed at the write, a save creating its
+// temporary file.
+enum class After { FirstSave, Creation };
+
+// When to kill a saving child: `delay` after the event, waiting no longer
+// than `patience` for it.
 struct Aim {
-  bool atWrite = false;
+  After after = After::FirstSave;
   std::chrono::microseconds delay{};
-  std::chrono::milliseconds creation{};
+  std::chrono::milliseconds patience{};
 };
+
+// `count` values, one in each of `count` equal slices of [0, span), in a
+// shuffled order: however few they are, they cover the whole span.
+std::vector<double> spreadOver(int count, double span, std::mt19937& random) {
+  std::uniform_real_distribution<double> within(0.0, 1.0);
+  std::vector<double> values;
+  for (int i = 0; i < count; ++i) values.push_back((i + within(random)) * span / count);
+  std::shuffle(values.begin(), values.end(), random);
+  return values;
+}
+
+// The kills of a run, when one save takes `save` microseconds: every other
+// pair spread evenly over the child's second save (so that its first is whole
+// on disk however slow the child), the others aimed at the write of the
+// temporary file, on a log scale from its creation to one save later. Kill n
+// starts its child from content n % 2, so each kind starts from either as often.
+std::vector<Aim> killPlan(int kills, long save) {
+  const auto after = [](int kill) { return kill / 2 % 2 == 0 ? After::FirstSave : After::Creation; };
+  int aimed = 0;
+  for (int kill = 0; kill < kills; ++kill) aimed += after(kill) == After::Creation ? 1 : 0;
+  std::mt19937 random(20240611u);
+  const std::vector<double> even = spreadOver(kills - aimed, static_cast<double>(save), random);
+  const std::vector<double> logarithmic = spreadOver(aimed, std::log(static_cast<double>(save)), random);
+  std::vector<Aim> plan;
+  std::size_t nextEven = 0;
+  std::size_t nextAimed = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    Aim aim;
+    aim.after = after(kill);
+    aim.delay = std::chrono::microseconds(aim.after == After::Creation
+                                              ? static_cast<long>(std::exp(logarithmic.at(nextAimed++))) - 1
+                                              : static_cast<long>(even.at(nextEven++)));
+    aim.patience = std::chrono::milliseconds(std::max<long>(100, 10 * save / 1000));
+    plan.push_back(aim);
+  }
+  return plan;
+}
 
 struct Killed {
   bool started = false;  // the child told it was about to save
@@ -140,12 +194,10 @@ struct Killed {
 // starting with `first`, and kills it as aimed. Nothing when the child
 // cannot be forked or watched.
 std::optional<Killed> killWhileSaving(const KillCase& c, Subject& subject, int first, const Aim& aim) {
-  engine::UniqueFd created;
-  if (aim.atWrite) {
-    created = engine::UniqueFd{::inotify_init1(IN_CLOEXEC)};
-    if (!created.valid() || ::inotify_add_watch(created.get(), subject.fixture.documents().c_str(), IN_CREATE) < 0) {
-      return std::nullopt;
-    }
+  const engine::UniqueFd watch{::inotify_init1(IN_CLOEXEC)};
+  const std::uint32_t event = aim.after == After::Creation ? IN_CREATE : IN_MOVED_TO;
+  if (!watch.valid() || ::inotify_add_watch(watch.get(), subject.fixture.documents().c_str(), event) < 0) {
+    return std::nullopt;
   }
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
@@ -173,11 +225,9 @@ std::optional<Killed> killWhileSaving(const KillCase& c, Subject& subject, int f
   } while (got < 0 && errno == EINTR);
   killed.started = got == 1;
   if (killed.started) {
-    if (created.valid()) {
-      // Should the save create no file, the kill comes all the same.
-      pollfd event{.fd = created.get(), .events = POLLIN, .revents = 0};
-      ::poll(&event, 1, static_cast<int>(aim.creation.count()));
-    }
+    // Should the save create or rename no file, the kill comes all the same.
+    pollfd watched{.fd = watch.get(), .events = POLLIN, .revents = 0};
+    ::poll(&watched, 1, static_cast<int>(aim.patience.count()));
     std::this_thread::sleep_for(aim.delay);
   }
   ::kill(child, SIGKILL);
@@ -212,23 +262,16 @@ TEST_P(KilledSave, LeavesOneWholeFileAndNoPileOfTemporaries) {
   const std::set<fs::path> known = entriesOf(docs);
 
   // The delays scale with how long one save takes here, so that kills land
-  // all through a save however fast the machine is: half of them spread
-  // evenly over a save, half aimed at the write of the temporary file, on a
-  // log scale from its creation to one save later.
+  // all through a save however fast the machine is.
+  const auto kills = killsToRun();
+  ASSERT_TRUE(kills) << "NIMBREL_KILLS must be a positive whole number";
   const long save = std::max<long>(100, std::chrono::duration_cast<std::chrono::microseconds>(slowest).count());
-  std::mt19937 random(20240611u);
-  std::bernoulli_distribution atWrite;
-  std::uniform_int_distribution<long> evenDelay(0, save);
-  std::uniform_real_distribution<double> logDelay(0.0, std::log(static_cast<double>(save)));
+  const std::vector<Aim> plan = killPlan(*kills, save);
   int insideAWrite = 0;
   std::array<int, 2> found{};
   std::set<fs::path> strays;
-  for (int kill = 0; kill < kKills; ++kill) {
-    Aim aim;
-    aim.atWrite = atWrite(random);
-    aim.delay =
-        std::chrono::microseconds(aim.atWrite ? static_cast<long>(std::exp(logDelay(random))) - 1 : evenDelay(random));
-    aim.creation = std::chrono::milliseconds(std::max<long>(100, 10 * save / 1000));
+  for (int kill = 0; kill < *kills; ++kill) {
+    const Aim& aim = plan.at(static_cast<std::size_t>(kill));
     const auto killed = killWhileSaving(c, subject, kill % 2, aim);
     ASSERT_TRUE(killed) << "fork or inotify failed";
     ASSERT_TRUE(killed->started) << "the child ended before saving, status " << killed->status;
@@ -258,6 +301,7 @@ TEST_P(KilledSave, LeavesOneWholeFileAndNoPileOfTemporaries) {
     }
     strays = left;
   }
+  RecordProperty("Kills", *kills);
   RecordProperty("KillsInsideAWrite", insideAWrite);
   RecordProperty("FoundFirst", found[0]);
   RecordProperty("FoundSecond", found[1]);
@@ -266,7 +310,7 @@ TEST_P(KilledSave, LeavesOneWholeFileAndNoPileOfTemporaries) {
   EXPECT_GT(found[1], 0) << "no kill left the second content: the children did not really save";
   std::string names;
   for (const auto& name : strays) names += names.size() < 200 ? " " + name.string() : std::string{};
-  EXPECT_LE(strays.size(), 1u) << insideAWrite << " of " << kKills << " kills landed inside a write, and "
+  EXPECT_LE(strays.size(), 1u) << insideAWrite << " of " << *kills << " kills landed inside a write, and "
                                << strays.size() << " temporary files are left in the documents folder, among them"
                                << names;
 }

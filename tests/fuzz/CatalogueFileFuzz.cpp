@@ -3,10 +3,18 @@
 #include <sstream>
 
 #include "catalogue/SqliteInterface.h"
-#include "fuzz/Scratch.h"
+#include "fuzz/FuzzInput.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The folder of the whole run.
+const testsupport::TempDir scratch;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = (fuzzsupport::scratchFolder() / "NimbrelApp.db").string();
+  const std::string path = (scratch / "NimbrelApp.db").string();
   std::filesystem::remove(path + "-journal");
   fuzzsupport::putFile(path, fuzzsupport::bytesOf(data, size));
 

@@ -9,7 +9,6 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "fuzz/Scratch.h"
 #include "support/HeadlessApp.h"
 
 namespace fuzzsupport {

@@ -2,9 +2,18 @@
 // it comes back from the background, from the menu and from a lesson.
 #include "app/TableFiles.h"
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzInput.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The documents folder of the whole run.
+const testsupport::TempDir scratch;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto documents = fuzzsupport::scratchFolder();
+  const auto& documents = scratch.path();
   const auto bytes = fuzzsupport::bytesOf(data, size);
   const auto resumeFile = documents / nimbrel::kResumeFileName;
   fuzzsupport::putFile(resumeFile, bytes);

@@ -9,11 +9,16 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/script/StateDump.h"
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzInput.h"
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr double kLongestWaitMs = 3000;
 constexpr double kLongestRunMs = 10000;
+
+// The folder of the whole run; each input starts a fresh documents folder in it.
+const testsupport::TempDir scratch;
 
 class CappedHost : public engine::ScriptHost {
  public:
@@ -43,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* commands = std::get_if<std::vector<engine::ScriptCommand>>(&parsed);
   if (!commands) return 0;
 
-  const auto documents = fuzzsupport::scratchFolder() / "docs";
+  const auto documents = scratch / "docs";
   std::filesystem::remove_all(documents);
   std::filesystem::create_directories(documents);
   fuzzsupport::FuzzApp app(documents);

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzInput.h"
 #include "session/JamSessionScene.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -11,8 +13,11 @@ constexpr const char* kLessonId = "00000000-0000-4000-8000-000000000000";
 constexpr std::array<nimbrel::Instrument, 4> kInstruments{nimbrel::Instrument::Guitar, nimbrel::Instrument::Bass4,
                                                           nimbrel::Instrument::Ukulele, nimbrel::Instrument::BariUke};
 
+// The documents folder of the whole run.
+const testsupport::TempDir scratch;
+
 struct Harness {
-  fuzzsupport::FuzzApp app{fuzzsupport::scratchFolder()};
+  fuzzsupport::FuzzApp app{scratch.path()};
   fuzzsupport::Painter painter{*app.engine, 256, 192};
 };
 
@@ -22,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
   auto& state = *h.app.state;
   auto& engine = *h.app.engine;
-  fuzzsupport::putFile(fuzzsupport::scratchFolder() / (std::string(kLessonId) + ".xml"),
-                       fuzzsupport::bytesOf(data, size));
+  fuzzsupport::putFile(scratch / (std::string(kLessonId) + ".xml"), fuzzsupport::bytesOf(data, size));
 
   // A lesson of the user's own is read from the documents folder.
   state.AppIDCode = kLessonId;

@@ -2,9 +2,18 @@
 // of the whole app, which then opens the practice screen that obeys them.
 #include "app/TableFiles.h"
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzInput.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The documents folder of the whole run.
+const testsupport::TempDir scratch;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto documents = fuzzsupport::scratchFolder();
+  const auto& documents = scratch.path();
   fuzzsupport::putFile(documents / nimbrel::kSettingsFileName, fuzzsupport::bytesOf(data, size));
   (void)nimbrel::loadTable(engine::Files(NIMBREL_RESOURCE_DIR, documents), nimbrel::kSettingsFileName);
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/Startup.h"
+#include "engine/ads/HouseAdProvider.h"
 #include "engine/audio/RecordingAudio.h"
 #include "screens/InteractiveAdsScene.h"
 #include "screens/Scenes.h"
@@ -221,6 +222,33 @@ TEST_F(AdvertFlow, TheHouseAdvertsShowAndReportWithoutANetwork) {
   EXPECT_FALSE(engine->stage().findVisible("advertImage"));
   EXPECT_EQ(scene(), "jamsession");
 }
+
+struct HouseRequest {
+  const char* kind;
+  bool isError;  // what the report says
+  bool shown;    // a house advert covers the screen
+};
+
+class HouseAdverts : public AdvertFlow, public ::testing::WithParamInterface<HouseRequest> {};
+
+TEST_P(HouseAdverts, AnswerOnlyAFullScreenRequestWithAnAdvert) {
+  const HouseRequest& r = GetParam();
+  start(true);
+  engine::HouseAdProvider house(*engine, nullptr);
+  ASSERT_FALSE(house.adverts().empty());
+  std::vector<bool> reports;
+  house.show({r.kind, 0, 100, 60, false},
+             [&reports](const engine::AdReport& report) { reports.push_back(report.isError); });
+  wait(500);
+  EXPECT_EQ(reports, std::vector<bool>{r.isError}) << r.kind;
+  EXPECT_EQ(house.isShowing(), r.shown) << r.kind;
+  EXPECT_EQ(engine->stage().findVisible("advertImage") != nullptr, r.shown) << r.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HouseAdverts,
+                         ::testing::Values(HouseRequest{"fullscreen", false, true}, HouseRequest{"banner", true, false},
+                                           HouseRequest{"", true, false}),
+                         [](const auto& c) { return std::string(*c.param.kind ? c.param.kind : "none"); });
 
 }  // namespace
 }  // namespace nimbrel

@@ -211,6 +211,33 @@ TEST_F(FretboardLayout, APositionWithoutRowsKeepsTheLessonTitle) {
   EXPECT_TRUE(notes().empty());
 }
 
+struct TitleCase {
+  const char* what;
+  const char* instrument;
+  std::size_t rows;
+  std::vector<std::pair<std::string, double>> titles;  // title lines set, with their left edge
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.what; }
+
+class TitleLines : public FretboardLayout, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleLines, DrawingAPositionSetsItsTitleLineOnce) {
+  const auto& c = GetParam();
+  open({{"0", "One", "", {}}, {"7", "Two", "", std::vector<testsupport::Row>(c.rows, rowWith(1, "N"))}}, c.instrument);
+  auto& fb = scene().fretboard();
+  std::vector<std::pair<std::string, double>> titles;
+  fb.setTitleText = [&titles](const std::string& text, double left) { titles.emplace_back(text, left); };
+  fb.drawPosition(scene().session().sessionPositions, 2, *engine->scenes().view("jamsession"));
+  EXPECT_EQ(titles, c.titles) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TitleLines,
+                         ::testing::Values(TitleCase{"no rows", "Guitar", 0, {}},
+                                           TitleCase{"one row", "Guitar", 1, {{"Fret 7 - Two", 30}}},
+                                           TitleCase{"a row on every string", "Guitar", 6, {{"Fret 7 - Two", 30}}},
+                                           TitleCase{"more rows than strings", "Ukulele", 6, {{"Fret 7 - Two", 30}}}));
+
 TEST_F(FretboardLayout, RowsBeyondTheStringsAreIgnored) {
   std::vector<testsupport::Row> rows(6, rowWith(1, "N"));
   open({{"0", "One", "", rows}}, Instrument::Ukulele);

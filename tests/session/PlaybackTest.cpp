@@ -48,6 +48,31 @@ TEST_F(Playback, NextPreviousAndRestartWrapAround) {
   EXPECT_EQ(shown(), 1);
 }
 
+struct DrawCase {
+  const char* what;
+  std::vector<const char*> presses;
+  double thenWaitMs;
+  std::vector<int> drawn;  // every position drawn since the lesson was chosen
+};
+
+void PrintTo(const DrawCase& c, std::ostream* out) { *out << c.what; }
+
+class PositionsDrawn : public Playback, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(PositionsDrawn, EnteringAndEachStepDrawOnePositionOnce) {
+  const auto& c = GetParam();
+  open(fivePositions());
+  for (const char* button : c.presses) press(button);
+  wait(c.thenWaitMs);
+  EXPECT_EQ(positionsDrawn, c.drawn) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionsDrawn,
+                         ::testing::Values(DrawCase{"entering", {}, 0, {1}}, DrawCase{"next", {"butNext"}, 0, {1, 2}},
+                                           DrawCase{"previous", {"butPrev"}, 0, {1, 5}},
+                                           DrawCase{"restart", {"butNext", "butRestart"}, 0, {1, 2, 1}},
+                                           DrawCase{"a loop step", {"butLoop"}, 60 * 1020, {1, 2}}));
+
 TEST_F(Playback, ALessonOfOnePositionRedrawsIt) {
   open({{"0", "Only", "", {rowWith(2, "N")}}});
   for (const char* b : {"butNext", "butPrev", "butRestart"}) {

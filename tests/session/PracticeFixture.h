@@ -47,6 +47,19 @@ inline std::string sessionXml(const std::vector<Position>& positions) {
   return xml.str();
 }
 
+// The practice screen, noting every position it is asked to draw.
+class RecordingPractice : public nimbrel::JamSessionScene {
+ public:
+  RecordingPractice(nimbrel::AppState& app, std::vector<int>& drawn) : JamSessionScene(app), drawn_(drawn) {}
+  void drawPosition(int position) override {
+    drawn_.push_back(position);
+    JamSessionScene::drawPosition(position);
+  }
+
+ private:
+  std::vector<int>& drawn_;
+};
+
 class PracticeFixture {
  public:
   PracticeFixture() {
@@ -70,7 +83,11 @@ class PracticeFixture {
     engine = std::make_unique<engine::Engine>(o, std::move(audio));
     nimbrel::StartupOptions options;
     options.console = &console;
-    options.registerScenes = nimbrel::registerAppScenes;
+    options.registerScenes = [this](nimbrel::AppState& app) {
+      nimbrel::registerAppScenes(app);
+      app.engine.scenes().registerScene(
+          "jamsession", [this, &app] { return std::make_unique<RecordingPractice>(app, positionsDrawn); });
+    };
     state = nimbrel::startApp(*engine, options);
     engine->scheduler().advanceBy(300);
   }
@@ -133,6 +150,7 @@ class PracticeFixture {
 
   TempDir dir;
   std::ostringstream console;
+  std::vector<int> positionsDrawn;  // what the practice screen was asked to draw, in order
   std::unique_ptr<engine::Engine> engine;
   engine::RecordingAudio* recording = nullptr;
   std::shared_ptr<nimbrel::AppState> state;

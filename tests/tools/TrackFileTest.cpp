@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "tools/tracks/Arrangement.h"
 #include "tools/tracks/Pcm.h"
 #include "tools/tracks/Style.h"
@@ -101,13 +102,12 @@ TEST_P(TrackFile, IsAStereoVorbisStreamAt22050Hz) {
 
 TEST_P(TrackFile, DecodesToOneSeamlessPassAtTheTargetLoudness) {
   const Track track = GetParam();
-  const auto wav =
-      std::filesystem::path(::testing::TempDir()) / (nimbrel::tracks::trackFileName(track.key, track.style) + ".wav");
+  const testsupport::TempDir dir;
+  const auto wav = dir / (nimbrel::tracks::trackFileName(track.key, track.style) + ".wav");
   const std::string command =
       std::string(NIMBREL_OGGDEC) + " -Q -o '" + wav.string() + "' '" + pathOf(track).string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto decoded = nimbrel::tracks::readWav(wav.string());
-  std::filesystem::remove(wav);
   ASSERT_TRUE(decoded.ok()) << decoded.error();
   const Pcm& pcm = decoded.value();
   EXPECT_EQ(pcm.sampleRate, kRate);

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "../files/ScratchDir.h"
 #include "engine/data/Json.h"
 #include "engine/files/FileIO.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -90,7 +90,7 @@ TEST(JsonFile, MissingOrBrokenFileIsNullopt) {
 }
 
 TEST(JsonFile, SaveThenLoadGivesTheSameValue) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   const nlohmann::json progress = {{"scale", "A minor"}, {"stars", {3, 2, 0}}, {"note", "caf\xC3\xA9"}};
 
   ASSERT_TRUE(saveJsonFile(scratch / "progress.json", progress));
@@ -100,7 +100,7 @@ TEST(JsonFile, SaveThenLoadGivesTheSameValue) {
 }
 
 TEST(JsonFile, SaveIntoAMissingFolderFails) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
 
   EXPECT_FALSE(saveJsonFile(scratch / "missing" / "progress.json", nlohmann::json::object()));
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchDir.h"
 #include "engine/files/FileIO.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -36,7 +36,7 @@ std::string bigContent() {
 }
 
 TEST(WriteFileAtomic, CreatesANewFileAndLeavesNothingElse) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
 
   ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "{\"volume\": 3}"));
 
@@ -45,7 +45,7 @@ TEST(WriteFileAtomic, CreatesANewFileAndLeavesNothingElse) {
 }
 
 TEST(WriteFileAtomic, ReplacesOldContentWithLargeBinaryContent) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", std::string(100000, 'x')));
   const std::string bytes = bigContent();
 
@@ -56,7 +56,7 @@ TEST(WriteFileAtomic, ReplacesOldContentWithLargeBinaryContent) {
 }
 
 TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissions) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
   fs::permissions(scratch / "settings.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -67,7 +67,7 @@ TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissions) {
 }
 
 TEST(WriteFileAtomic, NewBytesAreCompleteBesideTheUntouchedTargetBeforeRename) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "old"));
   int calls = 0;
   std::vector<fs::path> entriesAtHook;
@@ -94,7 +94,7 @@ TEST(WriteFileAtomic, NewBytesAreCompleteBesideTheUntouchedTargetBeforeRename) {
 }
 
 TEST(WriteFileAtomic, ProcessDyingBeforeRenameLeavesOldFileWhole) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   const std::string old = bigContent();
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", old));
 
@@ -113,7 +113,7 @@ TEST(WriteFileAtomic, ProcessDyingBeforeRenameLeavesOldFileWhole) {
 }
 
 TEST(WriteFileAtomic, TheNextWriteRemovesWhatKilledWritesLeftAndNothingElse) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   for (int i = 0; i < 3; ++i) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -142,7 +142,7 @@ TEST(WriteFileAtomic, TheNextWriteRemovesWhatKilledWritesLeftAndNothingElse) {
 }
 
 TEST(WriteFileAtomic, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", "old"));
 
   const pid_t child = fork();
@@ -174,7 +174,7 @@ void PrintTo(const FailingWrite& c, std::ostream* out) { *out << c.label; }
 class WriteFileAtomicFails : public ::testing::TestWithParam<FailingWrite> {};
 
 TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   GetParam().prepare(scratch.path());
   const auto before = entriesOf(scratch.path());
 
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string{c.param.label}; });
 
 TEST(WriteFileAtomic, ReadOnlyFolderKeepsTheOldFile) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   const auto folder = scratch / "locked";
   fs::create_directory(folder);
   ASSERT_TRUE(writeFileAtomic(folder / "settings.json", "old"));

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ScratchDir.h"
 #include "engine/files/FileIO.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,7 @@ TEST(FileExists, OnlyForReadableRegularFiles) {
 }
 
 TEST(DeleteFile, RemovesAFile) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.json", "{}"));
 
   EXPECT_TRUE(deleteFile(scratch / "progress.json"));
@@ -46,14 +46,14 @@ TEST(DeleteFile, RemovesAFile) {
 }
 
 TEST(DeleteFile, SucceedsWhenThereWasNoFile) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
 
   EXPECT_TRUE(deleteFile(scratch / "never.json"));
   EXPECT_TRUE(deleteFile(scratch / "no-folder" / "never.json"));
 }
 
 TEST(DeleteFile, FailsOnAFolderAndLeavesIt) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   std::filesystem::create_directory(scratch / "folder");
 
   EXPECT_FALSE(deleteFile(scratch / "folder"));

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "ScratchDir.h"
 #include "engine/files/Files.h"
 #include "engine/files/PathInside.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PathInsideAccepts,
                          [](const auto& c) { return std::string{c.param.label}; });
 
 TEST(Files, JoinsNamesOntoTheirOwnFolder) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   const Files files{scratch / "resources", scratch / "documents"};
 
   EXPECT_EQ(files.resourcePath("scales/major.xml"), scratch / "resources" / "scales/major.xml");
@@ -71,7 +71,7 @@ TEST(Files, JoinsNamesOntoTheirOwnFolder) {
 }
 
 TEST(Files, CreatesMissingDocumentsFolderWithParents) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   const auto documents = scratch / "a" / "b" / "nimbrel";
 
   const Files files{scratch / "resources", documents};
@@ -82,7 +82,7 @@ TEST(Files, CreatesMissingDocumentsFolderWithParents) {
 }
 
 TEST(Files, KeepsAnExistingDocumentsFolderAndItsContent) {
-  const testing::ScratchDir scratch;
+  const testsupport::TempDir scratch;
   std::filesystem::create_directory(scratch / "documents");
   std::filesystem::create_directory(scratch / "documents" / "kept");
 

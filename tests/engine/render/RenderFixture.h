@@ -19,6 +19,7 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
 #include "engine/text/FontLibrary.h"
+#include "support/TempDir.h"
 
 namespace engine {
 
@@ -35,24 +36,6 @@ inline constexpr Color kGreen{0, 255, 0, 255};
 inline constexpr Color kBlue{0, 0, 255, 255};
 inline constexpr Color kBlack{0, 0, 0, 255};
 inline constexpr Color kWhite{255, 255, 255, 255};
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nimbrel-render-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline Color pixelAt(const SDL_Surface* surface, int x, int y) {
   const std::uint8_t* px = rgbaRow(surface, y) + 4 * x;
@@ -156,7 +139,7 @@ class RenderTest : public ::testing::Test {
   // Objects whose offscreen pixels the canvas keeps; 0 before the first draw.
   std::size_t compositions() const { return stageRenderer_ ? stageRenderer_->compositionCount() : 0; }
 
-  TempFolder folder_;
+  testsupport::TempDir folder_;
   Scheduler scheduler_;
   std::shared_ptr<FontLibrary> fonts_;
   DisplayFactory factory_;

@@ -130,7 +130,7 @@ TEST_F(TextDrawing, SharpAndFlatSignsShowInTheRoundedFont) {
 }
 
 TEST_F(TextDrawing, WithoutFontFilesTextDrawsNothing) {
-  TempFolder empty;
+  testsupport::TempDir empty;
   auto fontless = std::make_shared<FontLibrary>(empty.path());
   DisplayFactory factory(scheduler_, fontless, nullptr);
   auto text = factory.newText(parent(), "Chromatic", std::string(fonts::System), 40);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/input/Tappable.h"
 #include "engine/runtime/Engine.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -16,12 +16,9 @@ namespace fs = std::filesystem;
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("nimbrel-engine-" + std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "res/images");
     for (const char* f : {"images/both.png", "images/both@2.png", "images/plain.png"}) std::ofstream(root / "res" / f);
   }
-  void TearDown() override { fs::remove_all(root); }
 
   std::unique_ptr<Engine> make(double ppu, const std::string& model) {
     EngineOptions o;
@@ -32,7 +29,7 @@ class EngineTest : public ::testing::Test {
     o.platformName = "Android";
     return std::make_unique<Engine>(o, std::make_unique<RecordingAudio>());
   }
-  fs::path root;
+  testsupport::TempDir root;
 };
 
 struct ImageCase {

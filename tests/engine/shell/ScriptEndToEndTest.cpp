@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,14 +22,6 @@ struct RunResult {
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nimbrel-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   RunResult run(const std::string& binary, const std::string& args) {
     const fs::path err = dir / "stderr.txt";
     const std::string cmd = "'" + binary + "' " + args + " > /dev/null 2> '" + err.string() + "'";
@@ -52,7 +46,7 @@ class EndToEnd : public ::testing::Test {
     return nlohmann::json::parse(in, nullptr, false);
   }
 
-  fs::path dir;
+  testsupport::TempDir dir;
 };
 
 struct Pixel {

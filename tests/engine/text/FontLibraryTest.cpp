@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/text/FontLibrary.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -16,19 +15,8 @@ constexpr const char* kComfortaa = "/usr/share/fonts/truetype/comfortaa/";
 // A fonts folder laid out as the shipped tree's, linking the system's faces.
 class FontsFolder {
  public:
-  FontsFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nimbrel-fonts-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~FontsFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  FontsFolder(const FontsFolder&) = delete;
-  FontsFolder& operator=(const FontsFolder&) = delete;
-
   FontsFolder& link(const std::filesystem::path& from, const std::string& name) {
-    std::filesystem::create_symlink(from, path_ / name);
+    std::filesystem::create_symlink(from, dir_ / name);
     return *this;
   }
   FontsFolder& shipped() {
@@ -36,10 +24,10 @@ class FontsFolder {
         .link(std::string(kDejaVu) + "DejaVuSans.ttf", "DejaVuSans.ttf")
         .link(std::string(kDejaVu) + "DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf");
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  testsupport::TempDir dir_;
 };
 
 class FontLibraryTest : public ::testing::Test {
