@@ -98,7 +98,7 @@ class UnwritableDocuments : public ::testing::Test, public testsupport::AppFixtu
   void practise() {
     state->AppIDCode = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
     state->LessonType = "System";
-    state->SelectedInstrument = "Guitar";
+    state->SelectedInstrument = Instrument::Guitar;
     engine->scenes().gotoScene("jamsession", engine::Transition::none());
     wait(300);
   }
@@ -184,7 +184,7 @@ TEST_P(CatalogueNowhere, IsADebugLineAndTheMenuStillOpens) {
   const ScopedEnv temporary("TMPDIR", replaced(c.temporaryFolder, "{dir}", dir.path().string()));
   start(true);
   EXPECT_EQ(engine->scenes().currentName(), "mainmenu");
-  const auto lessons = state->oSQL->getLessonsByInstrument("Guitar");
+  const auto lessons = state->oSQL->getLessonsByInstrument(Instrument::Guitar);
   EXPECT_TRUE(!lessons || lessons->empty());
   const std::string line = replaced(replaced(c.line, "{docs}", documents().string()), "{db}", state->Database) + "\n";
   EXPECT_NE(console.str().find(line), std::string::npos) << "the console says\n" << console.str();

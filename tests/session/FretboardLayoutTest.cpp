@@ -213,7 +213,7 @@ TEST_F(FretboardLayout, APositionWithoutRowsKeepsTheLessonTitle) {
 
 struct TitleCase {
   const char* what;
-  const char* instrument;
+  Instrument instrument;
   std::size_t rows;
   std::vector<std::pair<std::string, double>> titles;  // title lines set, with their left edge
 };
@@ -232,11 +232,12 @@ TEST_P(TitleLines, DrawingAPositionSetsItsTitleLineOnce) {
   EXPECT_EQ(titles, c.titles) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TitleLines,
-                         ::testing::Values(TitleCase{"no rows", "Guitar", 0, {}},
-                                           TitleCase{"one row", "Guitar", 1, {{"Fret 7 - Two", 30}}},
-                                           TitleCase{"a row on every string", "Guitar", 6, {{"Fret 7 - Two", 30}}},
-                                           TitleCase{"more rows than strings", "Ukulele", 6, {{"Fret 7 - Two", 30}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleLines,
+    ::testing::Values(TitleCase{"no rows", Instrument::Guitar, 0, {}},
+                      TitleCase{"one row", Instrument::Guitar, 1, {{"Fret 7 - Two", 30}}},
+                      TitleCase{"a row on every string", Instrument::Guitar, 6, {{"Fret 7 - Two", 30}}},
+                      TitleCase{"more rows than strings", Instrument::Ukulele, 6, {{"Fret 7 - Two", 30}}}));
 
 TEST_F(FretboardLayout, RowsBeyondTheStringsAreIgnored) {
   std::vector<testsupport::Row> rows(6, rowWith(1, "N"));
