@@ -1,5 +1,6 @@
 #include "screens/LessonsList.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nimbrel {
@@ -19,12 +20,12 @@ LessonListSet LessonsList::MyLessonsByInstrument(Instrument instrument) const {
       const auto played = storedInstrumentFromCode(row.InstrumentType);
       const auto list = played ? lists.find(*played) : lists.end();
       if (list == lists.end()) continue;
-      // The rows come in descending order: putting each in front gives ascending lists.
-      auto& items = list->second->items;
-      items.insert(items.begin(), LessonListItem{kLessonIcon, row.Description, row.Appid, row.Appid + ".xml",
-                                                 row.LessonType, *played});
+      list->second->items.push_back(
+          LessonListItem{kLessonIcon, row.Description, row.Appid, row.Appid + ".xml", row.LessonType, *played});
     }
   }
+  // The rows come in descending order: turned round, the lists are ascending.
+  for (auto& entry : lists) std::reverse(entry.second->items.begin(), entry.second->items.end());
 
   LessonListSet set;
   if (instrument == Instrument::Main) {
