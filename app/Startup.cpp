@@ -60,6 +60,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   catalogue.console = options.console;
   catalogue.today = [&engine] { return engine.device().today(); };
   catalogue.debugMode = options.DebugMode;
+  catalogue.busyTimeout = options.catalogueBusyTimeout;
   s.oSQL = std::make_unique<SqliteInterface>(std::move(catalogue));
 
   step(3);
@@ -111,7 +112,8 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(12);
   if (!s.oSQL->validateDatabase(s.Database)) {
     // The documents folder takes no catalogue (it is not a folder, or not
-    // writable): this run builds its own elsewhere, so the lessons still open.
+    // writable), or another program keeps the one there locked: this run
+    // builds its own elsewhere, so the lessons still open.
     const std::string scratch = scratchCatalogue(engine);
     s.debug("start-up: cannot prepare the catalogue at " + s.Database +
             (scratch.empty() ? ", and there is no temporary folder for another"

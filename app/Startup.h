@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,8 @@ struct StartupOptions {
   std::string nookEan = build::nookEan;
   std::string webSite = build::webSiteAddress;
   std::ostream* console = &std::cout;
+  // How long the catalogue's operations wait for a file another program keeps locked.
+  std::chrono::milliseconds catalogueBusyTimeout = kCatalogueBusyTimeout;
   // Registers the app's scenes before the sequence runs.
   std::function<void(AppState&)> registerScenes;
   // When set, receives the number of each start-up step as it runs.

@@ -61,6 +61,12 @@ int countNonNull(DBConnection& connection, const BoundStatement& query) {
   return rc == SQLITE_DONE ? count : 0;
 }
 
+// Another connection holds the file locked: it is in use, not damaged.
+bool isBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 std::string catalogueDateText(const engine::LocalDate& date) {
@@ -93,6 +99,7 @@ std::optional<DBConnection> SqliteInterface::openSQLiteDB(const std::string& pat
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DBConnection connection(raw);
+  if (connection.isOpen()) sqlite3_busy_timeout(raw, static_cast<int>(settings_.busyTimeout.count()));
   std::optional<DBConnection> result;
   if (rc != SQLITE_OK) {
     debug("DBopen Failed ->> ");
@@ -176,24 +183,35 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
   bool result = false;
   const bool existed = doesDBFileExists(path);
   if (auto connection = openSQLiteDB(path)) {
+    // A file that stays locked through the wait is in use, not out of date:
+    // it is left as it is, whatever it holds, and this run does without it.
+    bool busy = false;
     if (!existed || !validateTablesExists(*connection, kCatalogueTable)) {
-      if (createDBLayouts(*connection)) seedIncludedItems(*connection);
+      busy = isBusy(connection->resultCode());
+      if (!busy) {
+        if (createDBLayouts(*connection)) {
+          seedIncludedItems(*connection);
+        } else {
+          busy = isBusy(connection->resultCode());
+        }
+      }
     }
-    result = true;
+    result = !busy;
     closeSQLiteDB(*connection);
 
-    if (auto check = openSQLiteDB(path)) {
-      if (!validateNewestLessons(*check, {kMarkerQuery, {std::string(codeOf(kUpgradeMarker))}})) {
-        closeSQLiteDB(*check);
+    if (auto check = busy ? std::nullopt : openSQLiteDB(path)) {
+      const bool current = validateNewestLessons(*check, {kMarkerQuery, {std::string(codeOf(kUpgradeMarker))}});
+      const bool locked = !current && isBusy(check->resultCode());
+      closeSQLiteDB(*check);
+      if (locked) {
+        result = false;
+      } else if (!current) {
         deleteDB(path);
         if (auto fresh = openSQLiteDB(path)) {
           if (createDBLayouts(*fresh)) seedIncludedItems(*fresh);
           closeSQLiteDB(*fresh);
         }
-      } else {
-        closeSQLiteDB(*check);
       }
-      result = true;
     }
   }
   if (!result) debug("validateDatabase --- Could not validate Database check for more errors");

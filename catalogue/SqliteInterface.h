@@ -3,6 +3,7 @@
 // row per lesson. Stateless: every operation that touches the file opens its
 // own connection and closes it before it returns. Values from callers are
 // always bound as parameters, never spliced into statements.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,9 @@ namespace nimbrel {
 inline constexpr const char* kCatalogueTable = "nimbrellist";
 // A catalogue holding a row of this instrument is the current one.
 inline constexpr Instrument kUpgradeMarker = Instrument::BariUke;
+// How long an operation waits for a catalogue that another connection holds
+// locked before it gives up on it.
+inline constexpr std::chrono::milliseconds kCatalogueBusyTimeout{2000};
 
 // "3/7/2014": month, day and four-digit year without leading zeros.
 std::string catalogueDateText(const engine::LocalDate& date);
@@ -33,11 +37,14 @@ class SqliteInterface {
     std::ostream* console = nullptr;  // where debug lines go
     std::function<engine::LocalDate()> today;
     std::span<const SeedEntry> seeds;  // the whole seed list unless a test narrows it
+    std::chrono::milliseconds busyTimeout = kCatalogueBusyTimeout;
   };
 
   explicit SqliteInterface(Settings settings);
 
   // Opens (creating when needed), seeds, or rebuilds an earlier catalogue.
+  // False when the file cannot serve the lessons: it cannot be opened, or
+  // another connection keeps it locked (it is then left as it is).
   bool validateDatabase(const std::string& path) const;
   // The lessons of one instrument, or of every instrument for Main.
   LessonQueryResult getLessonsByInstrument(Instrument instrument) const;

@@ -1,0 +1,102 @@
+// A catalogue file that other connections use at the same time as this one.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+
+#include "catalogue/SqliteInterface.h"
+#include "support/TempDir.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kUserLesson =
+    "INSERT INTO nimbrellist VALUES ('99999999-9999-4999-8999-999999999999', 'Guitar', 'User', 'My Own Scale', "
+    "'1/1/2020')";
+
+// A connection of another program, outside the module, holding a lock for as long as it lives.
+class OtherConnection {
+ public:
+  OtherConnection(const std::string& path, const char* begin) {
+    sqlite3_open(path.c_str(), &db_);
+    EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
+  ~OtherConnection() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class SharedCatalogue : public ::testing::Test {
+ protected:
+  SqliteInterface make() {
+    SqliteInterface::Settings s;
+    s.databasePath = [this] { return database; };
+    s.today = [] { return engine::LocalDate{2014, 1, 1}; };
+    s.busyTimeout = 100ms;
+    return SqliteInterface(s);
+  }
+  // Rows the file holds, counted by a connection of its own; -1 when it cannot tell.
+  int rowsWhere(const std::string& condition) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    int rows = -1;
+    const std::string sql = "SELECT count(*) FROM nimbrellist WHERE " + condition;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      rows = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  testsupport::TempDir dir;
+  std::string database = (dir / "NimbrelApp.db").string();
+};
+
+struct HeldLock {
+  const char* label;
+  const char* begin;  // what the other connection runs and keeps open
+  bool readable;      // whether this one can still read the file meanwhile
+};
+
+void PrintTo(const HeldLock& c, std::ostream* out) { *out << c.label; }
+
+class LockedCatalogue : public SharedCatalogue, public ::testing::WithParamInterface<HeldLock> {};
+
+TEST_P(LockedCatalogue, IsNeitherDeletedNorRewrittenAndServesWhatCanBeRead) {
+  ASSERT_TRUE(make().validateDatabase(database));
+  char* error = nullptr;
+  sqlite3* db = nullptr;
+  sqlite3_open(database.c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, kUserLesson, nullptr, nullptr, &error), SQLITE_OK) << error;
+  sqlite3_close(db);
+  {
+    const OtherConnection other(database, GetParam().begin);
+    EXPECT_EQ(make().validateDatabase(database), GetParam().readable);
+    const auto guitar = make().getLessonsByInstrument(Instrument::Guitar);
+    EXPECT_EQ(guitar.has_value(), GetParam().readable);
+    if (guitar) {
+      EXPECT_EQ(guitar->size(), 86u);
+    }
+  }
+  EXPECT_EQ(rowsWhere("Description = 'My Own Scale'"), 1);
+  EXPECT_EQ(rowsWhere("1"), 222);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockedCatalogue,
+                         ::testing::Values(HeldLock{"Exclusive", "BEGIN EXCLUSIVE", false},
+                                           HeldLock{"Writing", "BEGIN IMMEDIATE; DELETE FROM nimbrellist", true}),
+                         [](const auto& c) { return std::string(c.param.label); });
+
+}  // namespace
+}  // namespace nimbrel
