@@ -67,6 +67,12 @@ bool isBusy(int code) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+BoundStatement markerQuery() { return {kMarkerQuery, {std::string(codeOf(kUpgradeMarker))}}; }
+
+int exec(DBConnection& connection, const char* sql) {
+  return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 std::string catalogueDateText(const engine::LocalDate& date) {
@@ -156,8 +162,10 @@ bool SqliteInterface::validateTablesExists(DBConnection& connection, const std::
 void SqliteInterface::seedIncludedItems(DBConnection& connection) const {
   marker("seedIncludedItems", "START");
   const std::string date = catalogueDateText(settings_.today ? settings_.today() : engine::LocalDate{1970, 1, 1});
-  // One enclosing transaction; a refused row only undoes its own statement.
-  const bool inTransaction = sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // One enclosing transaction, unless the caller has one open; a refused
+  // row only undoes its own statement.
+  const bool inTransaction = sqlite3_get_autocommit(connection.get()) != 0 &&
+                             sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (const SeedEntry& e : settings_.seeds) {
     insertIntoDataBase(
         {kInsertLesson, {e.Appid, std::string(codeOf(e.InstrumentType)), e.LessonType, e.Description, date}},
@@ -178,6 +186,31 @@ bool SqliteInterface::validateNewestLessons(DBConnection& connection, const Boun
   return current;
 }
 
+SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connection, PreparedWhen prepared) const {
+  // Another instance starting at the same time may be preparing the same
+  // file: the write lock waits for it, and what it did is seen under the lock.
+  const int begin = exec(connection, "BEGIN IMMEDIATE");
+  if (isBusy(begin)) return Preparation::Busy;
+  const bool inTransaction = begin == SQLITE_OK;
+  if (inTransaction) {
+    const bool done = prepared == PreparedWhen::TableExists ? validateTablesExists(connection, kCatalogueTable)
+                                                            : validateNewestLessons(connection, markerQuery());
+    if (done) {
+      exec(connection, "ROLLBACK");
+      return Preparation::Done;
+    }
+  }
+  const bool created = createDBLayouts(connection);
+  if (created) seedIncludedItems(connection);
+  const int end = inTransaction ? exec(connection, "COMMIT") : SQLITE_OK;
+  if (end != SQLITE_OK) {
+    exec(connection, "ROLLBACK");
+    return isBusy(end) ? Preparation::Busy : Preparation::Failed;
+  }
+  if (created) return Preparation::Done;
+  return isBusy(connection.resultCode()) ? Preparation::Busy : Preparation::Failed;
+}
+
 bool SqliteInterface::validateDatabase(const std::string& path) const {
   marker("validateDatabase", "START");
   bool result = false;
@@ -185,22 +218,19 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
   if (auto connection = openSQLiteDB(path)) {
     // A file that stays locked through the wait is in use, not out of date:
     // it is left as it is, whatever it holds, and this run does without it.
-    bool busy = false;
-    if (!existed || !validateTablesExists(*connection, kCatalogueTable)) {
-      busy = isBusy(connection->resultCode());
-      if (!busy) {
-        if (createDBLayouts(*connection)) {
-          seedIncludedItems(*connection);
-        } else {
-          busy = isBusy(connection->resultCode());
-        }
-      }
+    Preparation prepared = Preparation::Done;
+    if (!existed) {
+      prepared = createAndSeed(*connection, PreparedWhen::TableExists);
+    } else if (!validateTablesExists(*connection, kCatalogueTable)) {
+      prepared =
+          isBusy(connection->resultCode()) ? Preparation::Busy : createAndSeed(*connection, PreparedWhen::TableExists);
     }
+    const bool busy = prepared == Preparation::Busy;
     result = !busy;
     closeSQLiteDB(*connection);
 
     if (auto check = busy ? std::nullopt : openSQLiteDB(path)) {
-      const bool current = validateNewestLessons(*check, {kMarkerQuery, {std::string(codeOf(kUpgradeMarker))}});
+      const bool current = validateNewestLessons(*check, markerQuery());
       const bool locked = !current && isBusy(check->resultCode());
       closeSQLiteDB(*check);
       if (locked) {
@@ -208,7 +238,7 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
       } else if (!current) {
         deleteDB(path);
         if (auto fresh = openSQLiteDB(path)) {
-          if (createDBLayouts(*fresh)) seedIncludedItems(*fresh);
+          createAndSeed(*fresh, PreparedWhen::MarkerIsThere);
           closeSQLiteDB(*fresh);
         }
       }

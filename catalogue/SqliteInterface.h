@@ -60,6 +60,13 @@ class SqliteInterface {
   bool validateNewestLessons(DBConnection& connection, const BoundStatement& query) const;
 
  private:
+  // What tells that another connection has already prepared the file.
+  enum class PreparedWhen { TableExists, MarkerIsThere };
+  enum class Preparation { Done, Busy, Failed };
+  // Creates and seeds the table in one write transaction, unless the file,
+  // looked at again once the write lock is held, is prepared already.
+  Preparation createAndSeed(DBConnection& connection, PreparedWhen prepared) const;
+
   void debug(const std::string& line) const;
   void marker(const char* operation, const char* phase, const std::string& tail = {}) const;
   Settings settings_;

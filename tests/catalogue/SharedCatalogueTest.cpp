@@ -1,9 +1,12 @@
 // A catalogue file that other connections use at the same time as this one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "catalogue/SqliteInterface.h"
 #include "support/TempDir.h"
@@ -37,11 +40,11 @@ class OtherConnection {
 
 class SharedCatalogue : public ::testing::Test {
  protected:
-  SqliteInterface make() {
+  SqliteInterface make(std::chrono::milliseconds busyTimeout = 100ms) {
     SqliteInterface::Settings s;
     s.databasePath = [this] { return database; };
     s.today = [] { return engine::LocalDate{2014, 1, 1}; };
-    s.busyTimeout = 100ms;
+    s.busyTimeout = busyTimeout;
     return SqliteInterface(s);
   }
   // Rows the file holds, counted by a connection of its own; -1 when it cannot tell.
@@ -97,6 +100,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockedCatalogue,
                          ::testing::Values(HeldLock{"Exclusive", "BEGIN EXCLUSIVE", false},
                                            HeldLock{"Writing", "BEGIN IMMEDIATE; DELETE FROM nimbrellist", true}),
                          [](const auto& c) { return std::string(c.param.label); });
+
+// Runs the catalogue's start-up part in `count` processes let go at the same
+// moment; how many of them then read fewer than every seeded lesson.
+int instancesMissingLessons(const SqliteInterface& catalogue, const std::string& path, int count) {
+  int gate[2];
+  if (::pipe(gate) != 0) return count;
+  std::vector<pid_t> instances;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char ignored = 0;
+      (void)!::read(gate[0], &ignored, 1);  // returns once the gate's other end is closed
+      catalogue.validateDatabase(path);
+      const auto all = catalogue.getLessonsByInstrument(Instrument::Main);
+      ::_exit(all && all->size() == 221 ? 0 : 1);
+    }
+    if (pid > 0) instances.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  int missing = count - static_cast<int>(instances.size());
+  for (const pid_t pid : instances) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++missing;
+  }
+  return missing;
+}
+
+TEST_F(SharedCatalogue, InstancesStartingTogetherOnAnEmptyFolderEachReadEveryLessonSeededOnce) {
+  constexpr int kTrials = 25;
+  constexpr int kInstances = 6;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    database = (dir / ("trial" + std::to_string(trial)) / "NimbrelApp.db").string();
+    std::filesystem::create_directory(dir / ("trial" + std::to_string(trial)));
+    EXPECT_EQ(instancesMissingLessons(make(5000ms), database, kInstances), 0) << "trial " << trial;
+    EXPECT_EQ(rowsWhere("1"), 221) << "trial " << trial;
+  }
+}
 
 }  // namespace
 }  // namespace nimbrel
