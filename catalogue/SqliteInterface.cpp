@@ -237,8 +237,10 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
         result = false;
       } else if (!current) {
         deleteDB(path);
+        // A catalogue that cannot be written (the disk is full) has no lessons to give.
+        result = false;
         if (auto fresh = openSQLiteDB(path)) {
-          createAndSeed(*fresh, PreparedWhen::MarkerIsThere);
+          result = createAndSeed(*fresh, PreparedWhen::MarkerIsThere) == Preparation::Done;
           closeSQLiteDB(*fresh);
         }
       }

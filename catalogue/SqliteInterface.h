@@ -43,8 +43,8 @@ class SqliteInterface {
   explicit SqliteInterface(Settings settings);
 
   // Opens (creating when needed), seeds, or rebuilds an earlier catalogue.
-  // False when the file cannot serve the lessons: it cannot be opened, or
-  // another connection keeps it locked (it is then left as it is).
+  // False when the file cannot serve the lessons: it cannot be opened or
+  // written, or another connection keeps it locked (it is then left as it is).
   bool validateDatabase(const std::string& path) const;
   // The lessons of one instrument, or of every instrument for Main.
   LessonQueryResult getLessonsByInstrument(Instrument instrument) const;

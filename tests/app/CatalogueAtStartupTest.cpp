@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screens/MainMenuScene.h"
+#include "support/FullFolderVfs.h"
 #include "support/HeadlessApp.h"
 #include "support/TempDir.h"
 
@@ -83,6 +84,21 @@ TEST_F(CatalogueAtStartup, ACatalogueLockedByAnotherProgramIsKeptWithTheUsersLes
   start();
   EXPECT_EQ(app.state->Database, catalogue) << "the next run, with the lock gone, uses it again";
   EXPECT_EQ(guitarLessonsShown(), 86u);
+}
+
+TEST_F(CatalogueAtStartup, AFullDiskAtFirstLaunchStillGivesTheLessonsAndTheNextLaunchSeedsTheFile) {
+  fs::create_directories(documents);
+  {
+    const testsupport::FullFolderVfs full(documents);
+    start();
+    EXPECT_NE(app.state->Database, catalogue) << "this run works from a catalogue of its own";
+    EXPECT_EQ(guitarLessonsShown(), 85u);
+    app.engine.reset();
+  }
+  start();
+  EXPECT_EQ(app.state->Database, catalogue);
+  EXPECT_EQ(guitarLessonsShown(), 85u);
+  EXPECT_EQ(rowsInFile("1"), 221);
 }
 
 }  // namespace

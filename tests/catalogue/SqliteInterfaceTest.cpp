@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "catalogue/SqliteInterface.h"
+#include "support/FullFolderVfs.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
@@ -171,6 +172,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CatalogueFromBrokenFile,
                                            BrokenFile{"not a database", "this is no SQLite file at all\n"},
                                            BrokenFile{"a database header and garbage",
                                                       std::string("SQLite format 3\0", 16) + std::string(600, 'x')}));
+
+enum class Before { NoFile, ZeroBytes, CurrentCatalogue };
+
+struct FullDisk {
+  const char* what;
+  Before before;
+  bool usable;  // whether the file serves its lessons while the disk is full
+};
+
+void PrintTo(const FullDisk& c, std::ostream* out) { *out << c.what; }
+
+class CatalogueOnAFullDisk : public Catalogue, public ::testing::WithParamInterface<FullDisk> {};
+
+TEST_P(CatalogueOnAFullDisk, IsUsableOnlyWhenCurrentAndIsSeededOnceThereIsSpace) {
+  const FullDisk& c = GetParam();
+  if (c.before == Before::ZeroBytes) std::ofstream{database};
+  if (c.before == Before::CurrentCatalogue) make().validateDatabase(database);
+  {
+    const testsupport::FullFolderVfs full(dir.path());
+    EXPECT_EQ(make().validateDatabase(database), c.usable);
+    const auto all = make().getLessonsByInstrument(Instrument::Main);
+    EXPECT_EQ(all && all->size() == 221u, c.usable);
+  }
+  if (!c.usable) {
+    EXPECT_EQ(std::filesystem::file_size(database), 0u) << "nothing half-written is left";
+  }
+  EXPECT_TRUE(make().validateDatabase(database));
+  EXPECT_EQ(make().getLessonsByInstrument(Instrument::Main)->size(), 221u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueOnAFullDisk,
+                         ::testing::Values(FullDisk{"FirstLaunch", Before::NoFile, false},
+                                           FullDisk{"ZeroBytesOfAFailedLaunch", Before::ZeroBytes, false},
+                                           FullDisk{"Current", Before::CurrentCatalogue, true}),
+                         [](const auto& c) { return std::string(c.param.what); });
 
 TEST_F(Catalogue, AFileWithoutTheTableGetsItAndIsSeeded) {
   exec("CREATE TABLE other (x);");
