@@ -15,16 +15,27 @@
 namespace engine {
 namespace {
 
-UniqueFd openForReading(const std::filesystem::path& file) {
+// Opens a regular file for reading and never blocks: a FIFO, a device, a
+// socket or a folder at the path is refused before anything opens it, and
+// O_NONBLOCK with the second look through the descriptor covers a path that
+// changes in between (opening a FIFO without a writer would wait for one).
+UniqueFd openRegularForReading(const std::filesystem::path& file, struct stat& info) {
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return {};
+  }
   int fd = -1;
   do {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  return UniqueFd{fd};
-}
-
-bool isRegularFile(const UniqueFd& fd, struct stat& info) {
-  return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+  UniqueFd owned{fd};
+  if (!owned.valid() || ::fstat(owned.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return {};
+  }
+  const int flags = ::fcntl(owned.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(owned.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return {};
+  }
+  return owned;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -90,9 +101,9 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  UniqueFd fd = openForReading(file);
   struct stat info {};
-  if (!fd.valid() || !isRegularFile(fd, info)) {
+  const UniqueFd fd = openRegularForReading(file, info);
+  if (!fd.valid()) {
     return std::nullopt;
   }
   std::string content;
@@ -158,9 +169,16 @@ bool deleteFile(const std::filesystem::path& file) {
 }
 
 bool fileExists(const std::filesystem::path& file) {
-  const UniqueFd fd = openForReading(file);
   struct stat info {};
-  return fd.valid() && isRegularFile(fd, info);
+  return openRegularForReading(file, info).valid();
+}
+
+FileKind fileKindAt(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+  }
+  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 }  // namespace engine

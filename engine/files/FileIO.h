@@ -9,7 +9,8 @@
 namespace engine {
 
 // The whole content of a regular file, bytes as they are; nullopt when it
-// cannot be opened or read.
+// cannot be opened or read, or is no regular file (a FIFO, a device, a
+// folder), which it refuses without blocking.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 struct AtomicWriteHooks {
@@ -28,7 +29,14 @@ bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes
 // True when no file is left at the path, including when there was none.
 bool deleteFile(const std::filesystem::path& file);
 
-// True for a regular file that can be opened for reading.
+// True for a regular file that can be opened for reading; never blocks.
 bool fileExists(const std::filesystem::path& file);
+
+enum class FileKind { Missing, Regular, Other };
+
+// What is at the path, links followed, found without opening it. Other is
+// anything that is not a regular file (a FIFO, a device, a socket, a folder)
+// and a path that cannot be looked at.
+FileKind fileKindAt(const std::filesystem::path& file);
 
 }  // namespace engine

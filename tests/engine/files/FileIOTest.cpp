@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
+#include <cstring>
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/files/FileIO.h"
+#include "engine/files/UniqueFd.h"
+#include "support/BoundedChild.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -35,6 +44,65 @@ TEST(FileExists, OnlyForReadableRegularFiles) {
   EXPECT_FALSE(fileExists(dataDir / "missing.txt"));
   EXPECT_FALSE(fileExists(dataDir));
   EXPECT_FALSE(fileExists(""));
+}
+
+// Things at a path that are not regular files; a FIFO without a writer blocks
+// whoever opens it for reading.
+struct OddFile {
+  std::string_view label;
+  void (*make)(const std::filesystem::path& at);
+};
+
+void PrintTo(const OddFile& c, std::ostream* out) { *out << c.label; }
+
+void makeFifo(const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << std::strerror(errno); }
+
+void makeFolder(const std::filesystem::path& at) { std::filesystem::create_directory(at); }
+
+void makeSocket(const std::filesystem::path& at) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(at.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, at.c_str());
+  const UniqueFd fd{::socket(AF_UNIX, SOCK_STREAM, 0)};
+  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+}
+
+void makeLinkToFifo(const std::filesystem::path& at) {
+  makeFifo(at.string() + ".fifo");
+  std::filesystem::create_symlink(at.string() + ".fifo", at);
+}
+
+class NotARegularFile : public ::testing::TestWithParam<OddFile> {};
+
+TEST_P(NotARegularFile, CountsAsMissingAndNeverBlocks) {
+  const testsupport::TempDir scratch;
+  const auto odd = scratch / "settings.json";
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(odd));
+
+  const auto status = testsupport::exitStatusInChild([&] {
+    const bool read = readWholeFile(odd).has_value();
+    const bool exists = fileExists(odd);
+    const bool regular = fileKindAt(odd) != FileKind::Other;
+    return (read ? 1 : 0) | (exists ? 2 : 0) | (regular ? 4 : 0);
+  });
+
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label;
+  EXPECT_EQ(*status & 1, 0) << "read";
+  EXPECT_EQ(*status & 2, 0) << "taken for a file";
+  EXPECT_EQ(*status & 4, 0) << "taken for a regular file or for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
+                         ::testing::Values(OddFile{"Fifo", makeFifo}, OddFile{"Folder", makeFolder},
+                                           OddFile{"Socket", makeSocket}, OddFile{"LinkToFifo", makeLinkToFifo}),
+                         [](const auto& c) { return std::string{c.param.label}; });
+
+TEST(FileKindAt, TellsMissingRegularAndOther) {
+  EXPECT_EQ(fileKindAt(dataDir / "hello.txt"), FileKind::Regular);
+  EXPECT_EQ(fileKindAt(dataDir / "missing.txt"), FileKind::Missing);
+  EXPECT_EQ(fileKindAt(dataDir / "hello.txt" / "below"), FileKind::Missing);
+  EXPECT_EQ(fileKindAt(dataDir), FileKind::Other);
 }
 
 TEST(DeleteFile, RemovesAFile) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -217,6 +218,16 @@ TEST_F(EndToEnd, TheAppBinaryRunsHeadlessAndRejectsBadOptions) {
   EXPECT_EQ(run(NIMBREL_APP_BINARY, "--help").status, 0);
   r = run(NIMBREL_APP_BINARY, "--headless --script '" + (dir / "missing.txt").string() + "'");
   EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(EndToEnd, AScriptThatIsAFifoIsRefusedWithoutWaitingForAWriter) {
+  const fs::path fifo = dir / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The timeout only ends a run that blocks, which fails the test.
+  const auto r = run("timeout", "-s KILL 60 '" NIMBREL_TEST_SHELL "' --headless --data-dir '" +
+                                    (dir / "data").string() + "' --script '" + fifo.string() + "'");
+  EXPECT_EQ(r.status, 2) << r.errors;
+  EXPECT_NE(r.errors.find("cannot read script"), std::string::npos) << r.errors;
 }
 
 // The shell names no program of its own: every message, --version and
