@@ -90,6 +90,30 @@ void removeLeftPartials(const std::filesystem::path& target) {
   }
 }
 
+// The file a write replaces: the target itself when it is a regular file or
+// nothing is there yet, the regular file a link there leads to (so that the
+// link stays a link); nullopt for anything else, which a rename would
+// replace by a regular file: a device, a FIFO, a socket, a folder, a link
+// that leads nowhere or to one of those.
+std::optional<std::filesystem::path> replaceableFileAt(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    return errno == ENOENT ? std::optional{target} : std::nullopt;
+  }
+  if (S_ISREG(info.st_mode)) {
+    return target;
+  }
+  if (!S_ISLNK(info.st_mode)) {
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+  if (ec || fileKindAt(resolved) != FileKind::Regular) {
+    return std::nullopt;
+  }
+  return resolved;
+}
+
 void syncFolder(const std::filesystem::path& folder) {
   const std::filesystem::path& name = folder.empty() ? std::filesystem::path{"."} : folder;
   UniqueFd fd{::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -124,10 +148,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
   }
 }
 
-bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks) {
-  if (!target.has_filename()) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const AtomicWriteHooks& hooks) {
+  if (!path.has_filename()) {
     return false;
   }
+  const std::optional<std::filesystem::path> replaceable = replaceableFileAt(path);
+  if (!replaceable) {
+    return false;
+  }
+  const std::filesystem::path& target = *replaceable;
   removeLeftPartials(target);
   std::string pattern =
       (target.parent_path() / (target.filename().string() + std::string(kPartialMarker) + "XXXXXX")).string();

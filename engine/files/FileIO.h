@@ -24,6 +24,10 @@ struct AtomicWriteHooks {
 // failure the target is left untouched and no temporary file remains. The
 // new bytes go first to "<target>.partial-XXXXXX" beside it; a write also
 // removes such files that a process killed in mid-write left behind.
+// Only a regular file is replaced: a target that is anything else (a device,
+// a FIFO, a socket, a folder) is refused. A symbolic link is followed when it
+// leads to a regular file, which is then replaced beside itself while the
+// link stays; a link that leads nowhere or to anything else is refused.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {});
 
 // True when no file is left at the path, including when there was none.

@@ -1,6 +1,6 @@
 // The whole app over a documents folder where a FIFO stands in place of one
 // of its files. Opening a FIFO without a writer would wait for ever; the app
-// takes it for a missing file and goes on.
+// takes it for a missing file, goes on, and writes nothing in its place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -68,6 +68,7 @@ TEST_P(FifoInDocuments, CountsAsMissingAndTheAppGoesOn) {
 
   ASSERT_TRUE(status.has_value()) << "the app blocked on the FIFO";
   EXPECT_EQ(*status, 0) << "10: not back on the main menu, 11: no lessons";
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "a write replaced it";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OddFiles.h"
 #include "engine/files/FileIO.h"
 #include "support/TempDir.h"
 
@@ -178,9 +179,12 @@ TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
   GetParam().prepare(scratch.path());
   const auto before = entriesOf(scratch.path());
 
+  const auto kindBefore = fs::symlink_status(scratch / GetParam().target).type();
+
   EXPECT_FALSE(writeFileAtomic(scratch / GetParam().target, "new"));
 
   EXPECT_EQ(entriesOf(scratch.path()), before);
+  EXPECT_EQ(fs::symlink_status(scratch / GetParam().target).type(), kindBefore) << "the target was replaced";
   if (fs::is_directory(scratch / "target")) {
     EXPECT_TRUE(fs::is_empty(scratch / "target"));
   }
@@ -188,12 +192,40 @@ TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, WriteFileAtomicFails,
-    ::testing::Values(FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
-                      FailingWrite{"TargetIsAFolder",
-                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target"},
-                      FailingWrite{"NoFileName",
-                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target/"}),
+    ::testing::Values(
+        FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
+        FailingWrite{"TargetIsAFolder", [](const fs::path& folder) { fs::create_directory(folder / "target"); },
+                     "target"},
+        FailingWrite{"NoFileName", [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target/"},
+        FailingWrite{"TargetIsAFifo", [](const fs::path& folder) { oddfiles::makeFifo(folder / "target"); }, "target"},
+        // stands for a device node, which a test cannot make unprivileged
+        FailingWrite{"TargetIsASocket", [](const fs::path& folder) { oddfiles::makeSocket(folder / "target"); },
+                     "target"},
+        FailingWrite{"TargetLinksToAFifo", [](const fs::path& folder) { oddfiles::makeLinkToFifo(folder / "target"); },
+                     "target"},
+        FailingWrite{"TargetLinksToAFolder",
+                     [](const fs::path& folder) {
+                       fs::create_directory(folder / "folder");
+                       fs::create_directory_symlink("folder", folder / "target");
+                     },
+                     "target"},
+        FailingWrite{"TargetLinksNowhere",
+                     [](const fs::path& folder) { fs::create_symlink("gone.json", folder / "target"); }, "target"}),
     [](const auto& c) { return std::string{c.param.label}; });
+
+TEST(WriteFileAtomic, ALinkToARegularFileStaysALinkAndTheFileItLeadsToIsReplaced) {
+  const testsupport::TempDir scratch;
+  fs::create_directory(scratch / "real");
+  ASSERT_TRUE(writeFileAtomic(scratch / "real" / "settings.json", "old"));
+  fs::create_symlink("real/settings.json", scratch / "settings.json");
+
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "new"));
+
+  EXPECT_TRUE(fs::is_symlink(scratch / "settings.json"));
+  EXPECT_EQ(readWholeFile(scratch / "real" / "settings.json"), "new");
+  EXPECT_EQ(entriesOf(scratch.path()), (std::vector<fs::path>{"real", "settings.json"}));
+  EXPECT_EQ(entriesOf(scratch / "real"), std::vector<fs::path>{"settings.json"});
+}
 
 TEST(WriteFileAtomic, ReadOnlyFolderKeepsTheOldFile) {
   const testsupport::TempDir scratch;

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "OddFiles.h"
 #include "engine/files/FileIO.h"
-#include "engine/files/UniqueFd.h"
 #include "support/BoundedChild.h"
 #include "support/TempDir.h"
 
@@ -55,23 +51,7 @@ struct OddFile {
 
 void PrintTo(const OddFile& c, std::ostream* out) { *out << c.label; }
 
-void makeFifo(const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << std::strerror(errno); }
-
 void makeFolder(const std::filesystem::path& at) { std::filesystem::create_directory(at); }
-
-void makeSocket(const std::filesystem::path& at) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(at.string().size(), sizeof address.sun_path);
-  std::strcpy(address.sun_path, at.c_str());
-  const UniqueFd fd{::socket(AF_UNIX, SOCK_STREAM, 0)};
-  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
-}
-
-void makeLinkToFifo(const std::filesystem::path& at) {
-  makeFifo(at.string() + ".fifo");
-  std::filesystem::create_symlink(at.string() + ".fifo", at);
-}
 
 class NotARegularFile : public ::testing::TestWithParam<OddFile> {};
 
@@ -94,8 +74,9 @@ TEST_P(NotARegularFile, CountsAsMissingAndNeverBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
-                         ::testing::Values(OddFile{"Fifo", makeFifo}, OddFile{"Folder", makeFolder},
-                                           OddFile{"Socket", makeSocket}, OddFile{"LinkToFifo", makeLinkToFifo}),
+                         ::testing::Values(OddFile{"Fifo", oddfiles::makeFifo}, OddFile{"Folder", makeFolder},
+                                           OddFile{"Socket", oddfiles::makeSocket},
+                                           OddFile{"LinkToFifo", oddfiles::makeLinkToFifo}),
                          [](const auto& c) { return std::string{c.param.label}; });
 
 TEST(FileKindAt, TellsMissingRegularAndOther) {

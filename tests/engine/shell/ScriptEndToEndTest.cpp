@@ -230,6 +230,21 @@ TEST_F(EndToEnd, AScriptThatIsAFifoIsRefusedWithoutWaitingForAWriter) {
   EXPECT_NE(r.errors.find("cannot read script"), std::string::npos) << r.errors;
 }
 
+TEST_F(EndToEnd, DumpReplacesNothingButARegularFile) {
+  // A FIFO stands for a device such as /dev/null, which a regular file must
+  // not replace.
+  const fs::path fifo = dir / "state.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  for (const fs::path& target : {fifo, dir / "folder"}) {
+    const auto r = runScript("wait 10\ndump " + target.string() + "\n");
+    EXPECT_EQ(r.status, 1) << target;
+    EXPECT_NE(r.errors.find("line 2: dump: could not write " + target.string()), std::string::npos) << r.errors;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
 // The shell names no program of its own: every message, --version and
 // --help speak for the program that started it.
 TEST_F(EndToEnd, EachProgramSpeaksUnderTheIdentityItHandsTheShell) {
