@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <utility>
 
+#include "engine/files/TemporaryFile.h"
 #include "engine/files/UniqueFd.h"
 
 namespace engine {
@@ -50,44 +49,6 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-// Removes the temporary file of an atomic write unless it was renamed into
-// place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!renamed_) {
-      ::unlink(path_.c_str());
-    }
-  }
-
-  [[nodiscard]] const std::string& path() const { return path_; }
-  void markRenamed() { renamed_ = true; }
-
- private:
-  std::string path_;
-  bool renamed_ = false;
-};
-
-constexpr std::string_view kPartialMarker = ".partial-";
-constexpr std::size_t kUniqueSuffixLength = 6;  // what mkostemp puts for XXXXXX
-
-// Removes what earlier writes of this target left when their process died
-// between creating the temporary file and renaming it.
-void removeLeftPartials(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + std::string(kPartialMarker);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix) && it->is_regular_file(ec)) {
-      ::unlink(it->path().c_str());
-    }
-  }
 }
 
 // The file a write replaces: the target itself when it is a regular file or
@@ -158,31 +119,27 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   }
   const std::filesystem::path& target = *replaceable;
   removeLeftPartials(target);
-  std::string pattern =
-      (target.parent_path() / (target.filename().string() + std::string(kPartialMarker) + "XXXXXX")).string();
-  UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
-  if (!fd.valid()) {
+  TemporaryFile temporary{target};
+  if (!temporary.valid()) {
     return false;
   }
-  TemporaryFile temporary{pattern};
 
   // mkostemp creates the file private (0600); a replaced file keeps the
   // permissions it had.
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd.get(), old.st_mode & 07777);
+    ::fchmod(temporary.fd(), old.st_mode & 07777);
   }
 
-  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+  if (!writeAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 || !temporary.closeForWriting()) {
     return false;
   }
   if (hooks.beforeRename) {
     hooks.beforeRename();
   }
-  if (std::rename(temporary.path().c_str(), target.c_str()) != 0) {
+  if (!temporary.renameOnto(target)) {
     return false;
   }
-  temporary.markRenamed();
   // The new content is in place once rename() returns; syncing the folder
   // only makes the new name survive a power cut, so its failure is not
   // reported as a failed write.

@@ -23,7 +23,9 @@ struct AtomicWriteHooks {
 // target holds either its old content or the new one, never a mix. On
 // failure the target is left untouched and no temporary file remains. The
 // new bytes go first to "<target>.partial-XXXXXX" beside it; a write also
-// removes such files that a process killed in mid-write left behind.
+// removes such files that a process killed in mid-write left behind, but not
+// those that other live processes are writing. False whenever the new bytes
+// did not reach the target, so no lost save reads as a success.
 // Only a regular file is replaced: a target that is anything else (a device,
 // a FIFO, a socket, a folder) is refused. A symbolic link is followed when it
 // leads to a regular file, which is then replaced beside itself while the
