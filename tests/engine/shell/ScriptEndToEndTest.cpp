@@ -188,6 +188,40 @@ TEST_F(EndToEnd, RecordWritesFramesAtThirtyASecondWhileTimePasses) {
   SDL_FreeSurface(last);
 }
 
+// A full disk, made without privileges: a file size limit of 512 bytes
+// (SIGXFSZ ignored) makes every longer write fail with EFBIG.
+TEST_F(EndToEnd, ScreenshotsAndFramesThatCannotBeWrittenFailTheScriptAndLeaveNoFile) {
+  const fs::path shots = dir / "shots";
+  fs::create_directory(shots);
+  struct FullDiskCase {
+    std::string script;
+    std::string message;
+  };
+  for (const auto& c : {FullDiskCase{"wait 10\nscreenshot " + (shots / "full.png").string() + "\n",
+                                     "line 2: screenshot: could not write " + (shots / "full.png").string()},
+                        FullDiskCase{"record " + (shots / "frames").string() + "\n",
+                                     "line 1: record: could not write frame 1 into " + (shots / "frames").string()}}) {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << c.script;
+    const auto r = run("sh", "-c \"trap '' XFSZ; ulimit -f 1; exec '" NIMBREL_TEST_SHELL "' --headless --data-dir '" +
+                                 (dir / "data").string() + "' --script '" + file.string() + "'\"");
+    EXPECT_EQ(r.status, 1) << c.script << r.errors;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  }
+  // Neither a screenshot nor a frame is left empty or torn, nor any temporary file.
+  for (const auto& entry : fs::recursive_directory_iterator(shots)) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  }
+
+  // A frame that fails while time passes ends the script at that line.
+  const fs::path frames = dir / "frames";
+  fs::create_directories(frames / "frame00002.jpg");
+  const auto r = runScript("record " + frames.string() + "\nwait 100\n");
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_NE(r.errors.find("line 2: record: could not write frame 2 into " + frames.string()), std::string::npos)
+      << r.errors;
+}
+
 TEST_F(EndToEnd, DragMovesATouchAcrossTheScreen) {
   // A drag that starts on the box but ends off it is no tap.
   const auto r = runScript(
