@@ -1,7 +1,6 @@
 #include "catalogue/SqliteInterface.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/files/FileIO.h"
 
@@ -73,6 +72,15 @@ int exec(DBConnection& connection, const char* sql) {
   return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr);
 }
 
+// SQLite would wait for ever reading a FIFO at the database or at the journal
+// it looks for beside it; anything there but a regular file is refused.
+bool sqliteCanOpen(const std::string& path) {
+  for (const char* suffix : {"", "-journal", "-wal"}) {
+    if (engine::fileKindAt(path + suffix) == engine::FileKind::Other) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string catalogueDateText(const engine::LocalDate& date) {
@@ -93,8 +101,7 @@ void SqliteInterface::marker(const char* operation, const char* phase, const std
 
 bool SqliteInterface::doesDBFileExists(const std::string& path) const {
   debug(" doesDBFileExists ->> the file path ->> " + path);
-  std::ifstream file(path, std::ios::binary);
-  const bool exists = file.is_open();
+  const bool exists = engine::fileExists(path);
   debug(std::string("doesDBFileExists ->> ") + (exists ? "true" : "false"));
   return exists;
 }
@@ -102,6 +109,12 @@ bool SqliteInterface::doesDBFileExists(const std::string& path) const {
 std::optional<DBConnection> SqliteInterface::openSQLiteDB(const std::string& path) const {
   marker("openSQLiteDB", "START");
   debug(path);
+  if (!sqliteCanOpen(path)) {
+    debug("DBopen Failed ->> ");
+    debug("not a regular file");
+    marker("openSQLiteDB", "END");
+    return std::nullopt;
+  }
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DBConnection connection(raw);

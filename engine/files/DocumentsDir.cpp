@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,9 +11,9 @@ namespace {
 
 bool isAbsolute(std::string_view value) { return !value.empty() && std::filesystem::path{value}.is_absolute(); }
 
-std::string_view environment(const char* name) {
+std::string environment(const char* name) {
   const char* value = std::getenv(name);
-  return value != nullptr ? std::string_view{value} : std::string_view{};
+  return value != nullptr ? std::string{value} : std::string{};
 }
 
 std::string homeFromPasswordDatabase() {
@@ -31,23 +30,26 @@ std::string homeFromPasswordDatabase() {
 
 }  // namespace
 
-std::filesystem::path documentsDirFrom(std::string_view xdgDataHome, std::string_view home, std::string_view folder) {
+DocumentsLookup systemDocumentsLookup() { return {environment, homeFromPasswordDatabase}; }
+
+std::optional<std::filesystem::path> documentsDirFrom(std::string_view xdgDataHome, std::string_view home,
+                                                      std::string_view folder) {
   if (isAbsolute(xdgDataHome)) {
     return std::filesystem::path{xdgDataHome} / folder;
   }
   if (isAbsolute(home)) {
     return std::filesystem::path{home} / ".local" / "share" / folder;
   }
-  return {};
+  return std::nullopt;
 }
 
-std::filesystem::path defaultDocumentsDir(std::string_view folder) {
-  const std::string_view xdgDataHome = environment("XDG_DATA_HOME");
-  const std::string_view home = environment("HOME");
+std::optional<std::filesystem::path> defaultDocumentsDir(std::string_view folder, const DocumentsLookup& lookup) {
+  const std::string xdgDataHome = lookup.environment("XDG_DATA_HOME");
+  const std::string home = lookup.environment("HOME");
   if (isAbsolute(xdgDataHome) || isAbsolute(home)) {
     return documentsDirFrom(xdgDataHome, home, folder);
   }
-  return documentsDirFrom({}, homeFromPasswordDatabase(), folder);
+  return documentsDirFrom({}, lookup.accountHome(), folder);
 }
 
 }  // namespace engine

@@ -5,26 +5,36 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <utility>
 
+#include "engine/files/TemporaryFile.h"
 #include "engine/files/UniqueFd.h"
 
 namespace engine {
 namespace {
 
-UniqueFd openForReading(const std::filesystem::path& file) {
+// Opens a regular file for reading and never blocks: a FIFO, a device, a
+// socket or a folder at the path is refused before anything opens it, and
+// O_NONBLOCK with the second look through the descriptor covers a path that
+// changes in between (opening a FIFO without a writer would wait for one).
+UniqueFd openRegularForReading(const std::filesystem::path& file, struct stat& info) {
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return {};
+  }
   int fd = -1;
   do {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  return UniqueFd{fd};
-}
-
-bool isRegularFile(const UniqueFd& fd, struct stat& info) {
-  return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+  UniqueFd owned{fd};
+  if (!owned.valid() || ::fstat(owned.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return {};
+  }
+  const int flags = ::fcntl(owned.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(owned.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return {};
+  }
+  return owned;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -41,42 +51,28 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Removes the temporary file of an atomic write unless it was renamed into
-// place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!renamed_) {
-      ::unlink(path_.c_str());
-    }
+// The file a write replaces: the target itself when it is a regular file or
+// nothing is there yet, the regular file a link there leads to (so that the
+// link stays a link); nullopt for anything else, which a rename would
+// replace by a regular file: a device, a FIFO, a socket, a folder, a link
+// that leads nowhere or to one of those.
+std::optional<std::filesystem::path> replaceableFileAt(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    return errno == ENOENT ? std::optional{target} : std::nullopt;
   }
-
-  [[nodiscard]] const std::string& path() const { return path_; }
-  void markRenamed() { renamed_ = true; }
-
- private:
-  std::string path_;
-  bool renamed_ = false;
-};
-
-constexpr std::string_view kPartialMarker = ".partial-";
-constexpr std::size_t kUniqueSuffixLength = 6;  // what mkostemp puts for XXXXXX
-
-// Removes what earlier writes of this target left when their process died
-// between creating the temporary file and renaming it.
-void removeLeftPartials(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + std::string(kPartialMarker);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  if (S_ISREG(info.st_mode)) {
+    return target;
+  }
+  if (!S_ISLNK(info.st_mode)) {
+    return std::nullopt;
+  }
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix) && it->is_regular_file(ec)) {
-      ::unlink(it->path().c_str());
-    }
+  std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+  if (ec || fileKindAt(resolved) != FileKind::Regular) {
+    return std::nullopt;
   }
+  return resolved;
 }
 
 void syncFolder(const std::filesystem::path& folder) {
@@ -90,9 +86,9 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  UniqueFd fd = openForReading(file);
   struct stat info {};
-  if (!fd.valid() || !isRegularFile(fd, info)) {
+  const UniqueFd fd = openRegularForReading(file, info);
+  if (!fd.valid()) {
     return std::nullopt;
   }
   std::string content;
@@ -113,36 +109,37 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
   }
 }
 
-bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks) {
-  if (!target.has_filename()) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const AtomicWriteHooks& hooks) {
+  if (!path.has_filename()) {
     return false;
   }
+  const std::optional<std::filesystem::path> replaceable = replaceableFileAt(path);
+  if (!replaceable) {
+    return false;
+  }
+  const std::filesystem::path& target = *replaceable;
   removeLeftPartials(target);
-  std::string pattern =
-      (target.parent_path() / (target.filename().string() + std::string(kPartialMarker) + "XXXXXX")).string();
-  UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
-  if (!fd.valid()) {
+  TemporaryFile temporary{target};
+  if (!temporary.valid()) {
     return false;
   }
-  TemporaryFile temporary{pattern};
 
   // mkostemp creates the file private (0600); a replaced file keeps the
   // permissions it had.
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd.get(), old.st_mode & 07777);
+    ::fchmod(temporary.fd(), old.st_mode & 07777);
   }
 
-  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+  if (!writeAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 || !temporary.closeForWriting()) {
     return false;
   }
   if (hooks.beforeRename) {
     hooks.beforeRename();
   }
-  if (std::rename(temporary.path().c_str(), target.c_str()) != 0) {
+  if (!temporary.renameOnto(target)) {
     return false;
   }
-  temporary.markRenamed();
   // The new content is in place once rename() returns; syncing the folder
   // only makes the new name survive a power cut, so its failure is not
   // reported as a failed write.
@@ -158,9 +155,16 @@ bool deleteFile(const std::filesystem::path& file) {
 }
 
 bool fileExists(const std::filesystem::path& file) {
-  const UniqueFd fd = openForReading(file);
   struct stat info {};
-  return fd.valid() && isRegularFile(fd, info);
+  return openRegularForReading(file, info).valid();
+}
+
+FileKind fileKindAt(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+  }
+  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The whole content of a regular file, bytes as they are; nullopt when it
-// cannot be opened or read.
+// cannot be opened or read, or is no regular file (a FIFO, a device, a
+// folder), which it refuses without blocking.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 struct AtomicWriteHooks {
@@ -22,13 +23,26 @@ struct AtomicWriteHooks {
 // target holds either its old content or the new one, never a mix. On
 // failure the target is left untouched and no temporary file remains. The
 // new bytes go first to "<target>.partial-XXXXXX" beside it; a write also
-// removes such files that a process killed in mid-write left behind.
+// removes such files that a process killed in mid-write left behind, but not
+// those that other live processes are writing. False whenever the new bytes
+// did not reach the target, so no lost save reads as a success.
+// Only a regular file is replaced: a target that is anything else (a device,
+// a FIFO, a socket, a folder) is refused. A symbolic link is followed when it
+// leads to a regular file, which is then replaced beside itself while the
+// link stays; a link that leads nowhere or to anything else is refused.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {});
 
 // True when no file is left at the path, including when there was none.
 bool deleteFile(const std::filesystem::path& file);
 
-// True for a regular file that can be opened for reading.
+// True for a regular file that can be opened for reading; never blocks.
 bool fileExists(const std::filesystem::path& file);
+
+enum class FileKind { Missing, Regular, Other };
+
+// What is at the path, links followed, found without opening it. Other is
+// anything that is not a regular file (a FIFO, a device, a socket, a folder)
+// and a path that cannot be looked at.
+FileKind fileKindAt(const std::filesystem::path& file);
 
 }  // namespace engine

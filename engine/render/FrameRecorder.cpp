@@ -1,10 +1,10 @@
 #include "engine/render/FrameRecorder.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 
 #include "engine/display/Stage.h"
+#include "engine/files/FileIO.h"
+#include "engine/render/ImageEncoding.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
@@ -37,7 +37,8 @@ bool FrameRecorder::writeFrame(const Group& root) {
   SDL_RenderFlush(out_->renderer.get());
   char name[32];
   std::snprintf(name, sizeof name, "frame%05d.jpg", frames_ + 1);
-  if (IMG_SaveJPG(out_->surface.get(), (folder_ / name).c_str(), 90) != 0) return false;
+  const auto jpeg = encodeJpeg(out_->surface.get(), 90);
+  if (!jpeg || !writeFileAtomic(folder_ / name, *jpeg)) return false;
   ++frames_;
   return true;
 }

@@ -20,6 +20,8 @@ class FrameRecorder {
   FrameRecorder& operator=(const FrameRecorder&) = delete;
 
   bool ready() const { return ready_; }
+  // Writes the next frame, atomically; false when it cannot be written
+  // whole (a full disk), and the frame is then not counted.
   bool writeFrame(const Group& root);
   int framesWritten() const { return frames_; }
 

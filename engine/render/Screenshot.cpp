@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include "engine/display/Stage.h"
+#include "engine/files/FileIO.h"
+#include "engine/render/ImageEncoding.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
@@ -31,8 +33,13 @@ bool writeScreenshot(const Group& root, const std::filesystem::path& resourceDir
   SurfacePtr shot =
       renderToSurface(root, resourceDir, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
   if (!shot) return false;
-  if (IMG_SavePNG(shot.get(), out.c_str()) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot write %s: %s", out.c_str(), IMG_GetError());
+  const auto png = encodePng(shot.get());
+  if (!png) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot encode %s: %s", out.c_str(), IMG_GetError());
+    return false;
+  }
+  if (!writeFileAtomic(out, *png)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot write %s", out.c_str());
     return false;
   }
   return true;

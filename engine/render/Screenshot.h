@@ -13,7 +13,8 @@ namespace engine {
 SurfacePtr renderToSurface(const Group& root, const std::filesystem::path& resourceDir, FontLibrary& fonts, int width,
                            int height);
 
-// Writes the tree as a 1024 x 768 PNG. False when it cannot be written.
+// Writes the tree as a 1024 x 768 PNG, atomically: a file that cannot be
+// written whole (a full disk) is not written at all. False then.
 bool writeScreenshot(const Group& root, const std::filesystem::path& resourceDir, FontLibrary& fonts,
                      const std::filesystem::path& out);
 

@@ -60,6 +60,9 @@ constexpr Grammar kGrammar[] = {
 }  // namespace
 
 ParsedScript parseScript(std::string_view source, const std::set<std::string>& appCommands) {
+  // Editors on some systems begin a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
   std::vector<ScriptCommand> commands;
   int lineNumber = 0;
   std::size_t pos = 0;

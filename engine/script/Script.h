@@ -1,6 +1,7 @@
 #pragma once
-// The script format that drives the app for tests and tools. One command a
-// line; '#' starts a comment; blank lines are skipped:
+// The script format that drives the app for tests and tools, UTF-8 with or
+// without a byte-order mark. One command a line; '#' starts a comment;
+// blank lines are skipped:
 //   wait MS | tap NAME | tap-at X Y | drag X1 Y1 X2 Y2 MS | select TEXT
 //   event start|suspend|resume|exit | screenshot FILE | dump FILE
 //   expect-scene NAME | expect-text TEXT | quit

@@ -45,34 +45,44 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
   std::unique_ptr<FrameRecorder> recorder;
   Micros nextFrame = 0;
   constexpr double kRecordFrameMs = 1000.0 / 30;
+  // False when a frame could not be written.
   auto letPass = [&](double ms) {
     if (!recorder) {
       host.wait(ms);
-      return;
+      return true;
     }
     const Micros until = engine.scheduler().now() + fromMillis(ms);
     while (engine.scheduler().now() < until) {
       const Micros step = std::min(until, nextFrame) - engine.scheduler().now();
       if (step > 0) host.wait(toMillis(step));
       if (engine.scheduler().now() >= nextFrame) {
-        recorder->writeFrame(engine.stage().root());
+        if (!recorder->writeFrame(engine.stage().root())) return false;
         nextFrame += fromMillis(kRecordFrameMs);
       }
-      if (engine.quitRequested()) return;
+      if (engine.quitRequested()) return true;
     }
+    return true;
   };
   auto fail = [&errors](const ScriptCommand& c, const std::string& message) {
     errors << "line " << c.line << ": " << message << "\n";
     return ScriptResult{1, false};
   };
+  std::string recordFolder;
+  auto failedFrame = [&](const ScriptCommand& c) {
+    return fail(
+        c, "record: could not write frame " + std::to_string(recorder->framesWritten() + 1) + " into " + recordFolder);
+  };
 
   for (const auto& c : commands) {
     switch (c.op) {
-      case ScriptOp::Wait: letPass(c.numbers[0]); break;
+      case ScriptOp::Wait:
+        if (!letPass(c.numbers[0])) return failedFrame(c);
+        break;
       case ScriptOp::Record:
         recorder = std::make_unique<FrameRecorder>(c.text, engine.files().resourceDir(), engine.fonts());
         if (!recorder->ready()) return fail(c, "record: cannot write frames into " + c.text);
-        recorder->writeFrame(engine.stage().root());
+        recordFolder = c.text;
+        if (!recorder->writeFrame(engine.stage().root())) return failedFrame(c);
         nextFrame = engine.scheduler().now() + fromMillis(kRecordFrameMs);
         break;
       case ScriptOp::RecordStop: recorder.reset(); break;
@@ -90,7 +100,7 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
         const int steps = std::max(1, static_cast<int>(std::ceil(ms / kFrameMs)));
         engine.touchBegan(from);
         for (int i = 1; i <= steps; ++i) {
-          letPass(ms / steps);
+          if (!letPass(ms / steps)) return failedFrame(c);
           const double k = static_cast<double>(i) / steps;
           engine.touchMoved({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
         }

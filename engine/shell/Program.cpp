@@ -25,7 +25,8 @@ EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless) {
   return options;
 }
 
-int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter) {
+int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter,
+               const DocumentsLookup& lookup) {
   const std::string& program = identity.name;
   std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = parseCommandLine(args);
@@ -42,8 +43,13 @@ int runProgram(int argc, char** argv, const ProgramIdentity& identity, const App
     std::cout << program << " " << identity.version << "\n";
     return 0;
   }
-  ShellSettings settings{identity, cl, defaultResourceDir(),
-                         cl.dataDir.value_or(defaultDocumentsDir(identity.documentsFolder)), std::nullopt};
+  // Without a documents folder the files would land in the current folder.
+  const auto documentsDir = cl.dataDir ? cl.dataDir : defaultDocumentsDir(identity.documentsFolder, lookup);
+  if (!documentsDir) {
+    std::cerr << program << ": no documents folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR\n";
+    return 2;
+  }
+  ShellSettings settings{identity, cl, defaultResourceDir(), *documentsDir, std::nullopt};
   if (cl.script) {
     settings.script = readScriptFile(*cl.script, program, std::cerr);
     if (!settings.script) return 2;

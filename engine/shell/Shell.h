@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 
+#include "engine/files/DocumentsDir.h"
 #include "engine/runtime/Engine.h"
 #include "engine/script/Script.h"
 #include "engine/shell/CommandLine.h"
@@ -37,7 +38,10 @@ int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::o
 // Runs the app in a window at real time; a script, when given, drives it.
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
-// The whole program: parses the arguments and runs the chosen shell.
-int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter);
+// The whole program: parses the arguments and runs the chosen shell. With
+// no --data-dir and no documents folder to be found through `lookup` it
+// says so and exits 2.
+int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter,
+               const DocumentsLookup& lookup = systemDocumentsLookup());
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "catalogue/SqliteInterface.h"
+#include "support/BoundedChild.h"
 #include "support/FullFolderVfs.h"
 #include "support/TempDir.h"
 
@@ -234,6 +236,31 @@ TEST_F(Catalogue, AnUnopenableFileIsAFailureNotAnEmptyList) {
   EXPECT_FALSE(make().getLessonsByInstrument(Instrument::Guitar).has_value());
   EXPECT_FALSE(std::filesystem::exists(database));
 }
+
+// A FIFO without a writer blocks whoever opens it for reading, SQLite
+// included, whether it stands for the database or for its journal.
+class CatalogueBesideAFifo : public Catalogue, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CatalogueBesideAFifo, IsRefusedWithoutWaitingAndLeftAlone) {
+  const std::string fifo = database + GetParam();
+  if (std::string(GetParam()) != "") {
+    ASSERT_TRUE(make().validateDatabase(database));  // the database stands beside its journal
+  }
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  const auto status = testsupport::exitStatusInChild([this] {
+    const bool validated = make().validateDatabase(database);
+    const bool listed = make().getLessonsByInstrument(Instrument::Guitar).has_value();
+    return (validated ? 1 : 0) | (listed ? 2 : 0);
+  });
+
+  ASSERT_TRUE(status.has_value()) << "blocked on a FIFO at " << fifo;
+  EXPECT_EQ(*status, 0) << "validated (1) or listed (2)";
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CatalogueBesideAFifo, ::testing::Values("", "-journal"),
+                         [](const auto& c) { return std::string(c.param).empty() ? "Database" : "Journal"; });
 
 TEST_F(Catalogue, DebugLinesFollowTheOperations) {
   make(true).validateDatabase(database);

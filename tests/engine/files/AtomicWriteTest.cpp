@@ -1,16 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "OddFiles.h"
 #include "engine/files/FileIO.h"
+#include "engine/files/UniqueFd.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -141,6 +146,69 @@ TEST(WriteFileAtomic, TheNextWriteRemovesWhatKilledWritesLeftAndNothingElse) {
   EXPECT_EQ(readWholeFile(scratch / "settings.json"), "whole");
 }
 
+TEST(WriteFileAtomic, TheTemporaryFileOfALiveWriterIsKept) {
+  const testsupport::TempDir scratch;
+  // Another process halfway through its write holds its file locked.
+  const fs::path theirs = scratch / "settings.json.partial-Ab12Cd";
+  ASSERT_TRUE(writeFileAtomic(theirs, "half a save"));
+  UniqueFd writer{::open(theirs.c_str(), O_RDONLY | O_CLOEXEC)};
+  ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "mine"));
+
+  EXPECT_EQ(entriesOf(scratch.path()), (std::vector<fs::path>{"settings.json", "settings.json.partial-Ab12Cd"}));
+  writer.close();  // it died
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "mine again"));
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
+}
+
+// One save of one writer: a header naming them, and filler that follows
+// from it, so that a read can tell a whole save from a torn one.
+std::string saveOf(int writer, int save) {
+  std::string bytes = std::to_string(writer) + " " + std::to_string(save) + "\n";
+  bytes.resize(16384, static_cast<char>('a' + (writer * 7 + save) % 26));
+  return bytes;
+}
+
+bool isWholeSave(const std::optional<std::string>& bytes) {
+  int writer = -1;
+  int save = -1;
+  return bytes && std::sscanf(bytes->c_str(), "%d %d", &writer, &save) == 2 && *bytes == saveOf(writer, save);
+}
+
+TEST(WriteFileAtomic, ProcessesSavingTheSameFileTogetherLoseNoSave) {
+  const testsupport::TempDir scratch;
+  const fs::path target = scratch / "settings.json";
+  constexpr int kWriters = 4;
+  constexpr int kSaves = 150;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      int failed = 0;
+      int torn = 0;
+      for (int s = 0; s < kSaves; ++s) {
+        failed += writeFileAtomic(target, saveOf(w, s)) ? 0 : 1;
+        torn += isWholeSave(readWholeFile(target)) ? 0 : 1;
+      }
+      std::fprintf(stderr, "writer %d: %d of %d saves failed, %d reads torn\n", w, failed, kSaves, torn);
+      _exit((failed > 0 ? 1 : 0) | (torn > 0 ? 2 : 0));
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "a writer hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saves failed, 2: torn reads";
+  }
+
+  EXPECT_TRUE(isWholeSave(readWholeFile(target)));
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
+}
+
 TEST(WriteFileAtomic, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
   const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", "old"));
@@ -178,9 +246,12 @@ TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
   GetParam().prepare(scratch.path());
   const auto before = entriesOf(scratch.path());
 
+  const auto kindBefore = fs::symlink_status(scratch / GetParam().target).type();
+
   EXPECT_FALSE(writeFileAtomic(scratch / GetParam().target, "new"));
 
   EXPECT_EQ(entriesOf(scratch.path()), before);
+  EXPECT_EQ(fs::symlink_status(scratch / GetParam().target).type(), kindBefore) << "the target was replaced";
   if (fs::is_directory(scratch / "target")) {
     EXPECT_TRUE(fs::is_empty(scratch / "target"));
   }
@@ -188,12 +259,40 @@ TEST_P(WriteFileAtomicFails, ReturnsFalseAndLeavesNoTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, WriteFileAtomicFails,
-    ::testing::Values(FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
-                      FailingWrite{"TargetIsAFolder",
-                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target"},
-                      FailingWrite{"NoFileName",
-                                   [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target/"}),
+    ::testing::Values(
+        FailingWrite{"FolderMissing", [](const fs::path&) {}, "missing/settings.json"},
+        FailingWrite{"TargetIsAFolder", [](const fs::path& folder) { fs::create_directory(folder / "target"); },
+                     "target"},
+        FailingWrite{"NoFileName", [](const fs::path& folder) { fs::create_directory(folder / "target"); }, "target/"},
+        FailingWrite{"TargetIsAFifo", [](const fs::path& folder) { oddfiles::makeFifo(folder / "target"); }, "target"},
+        // stands for a device node, which a test cannot make unprivileged
+        FailingWrite{"TargetIsASocket", [](const fs::path& folder) { oddfiles::makeSocket(folder / "target"); },
+                     "target"},
+        FailingWrite{"TargetLinksToAFifo", [](const fs::path& folder) { oddfiles::makeLinkToFifo(folder / "target"); },
+                     "target"},
+        FailingWrite{"TargetLinksToAFolder",
+                     [](const fs::path& folder) {
+                       fs::create_directory(folder / "folder");
+                       fs::create_directory_symlink("folder", folder / "target");
+                     },
+                     "target"},
+        FailingWrite{"TargetLinksNowhere",
+                     [](const fs::path& folder) { fs::create_symlink("gone.json", folder / "target"); }, "target"}),
     [](const auto& c) { return std::string{c.param.label}; });
+
+TEST(WriteFileAtomic, ALinkToARegularFileStaysALinkAndTheFileItLeadsToIsReplaced) {
+  const testsupport::TempDir scratch;
+  fs::create_directory(scratch / "real");
+  ASSERT_TRUE(writeFileAtomic(scratch / "real" / "settings.json", "old"));
+  fs::create_symlink("real/settings.json", scratch / "settings.json");
+
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "new"));
+
+  EXPECT_TRUE(fs::is_symlink(scratch / "settings.json"));
+  EXPECT_EQ(readWholeFile(scratch / "real" / "settings.json"), "new");
+  EXPECT_EQ(entriesOf(scratch.path()), (std::vector<fs::path>{"real", "settings.json"}));
+  EXPECT_EQ(entriesOf(scratch / "real"), std::vector<fs::path>{"settings.json"});
+}
 
 TEST(WriteFileAtomic, ReadOnlyFolderKeepsTheOldFile) {
   const testsupport::TempDir scratch;

@@ -23,7 +23,8 @@ class DocumentsDirFrom : public ::testing::TestWithParam<DocumentsCase> {};
 
 TEST_P(DocumentsDirFrom, FollowsXdgThenHome) {
   const auto& c = GetParam();
-  EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home, "demo-app"), std::filesystem::path{c.expected});
+  const auto expected = c.expected.empty() ? std::nullopt : std::optional{std::filesystem::path{c.expected}};
+  EXPECT_EQ(documentsDirFrom(c.xdgDataHome, c.home, "demo-app"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,15 +76,30 @@ TEST(DefaultDocumentsDir, ReadsTheEnvironment) {
   }
 }
 
+DocumentsLookup lookupOf(std::string xdgDataHome, std::string home, std::string accountHome) {
+  return {[=](const char* name) { return std::string_view{name} == "HOME" ? home : xdgDataHome; },
+          [=] { return accountHome; }};
+}
+
+TEST(DefaultDocumentsDir, IsNoneWithoutEnvironmentOrAccountEntry) {
+  EXPECT_EQ(defaultDocumentsDir("demo-app", lookupOf("", "", "")), std::nullopt);
+  EXPECT_EQ(defaultDocumentsDir("demo-app", lookupOf("", "relative", "")), std::nullopt);
+  EXPECT_EQ(defaultDocumentsDir("demo-app", lookupOf("", "", "/home/ana")),
+            std::filesystem::path{"/home/ana/.local/share/demo-app"});
+  EXPECT_EQ(defaultDocumentsDir("demo-app", lookupOf("/data/xdg", "", "")),
+            std::filesystem::path{"/data/xdg/demo-app"});
+}
+
 TEST(DefaultDocumentsDir, FallsBackToTheAccountsHomeWithoutHome) {
   const EnvironmentOverride xdg{"XDG_DATA_HOME", std::nullopt};
   const EnvironmentOverride home{"HOME", std::nullopt};
 
   const auto documents = defaultDocumentsDir("demo-app");
 
-  EXPECT_TRUE(documents.is_absolute());
-  EXPECT_EQ(documents.filename(), "demo-app");
-  EXPECT_EQ(documents.parent_path().filename(), "share");
+  ASSERT_TRUE(documents.has_value());
+  EXPECT_TRUE(documents->is_absolute());
+  EXPECT_EQ(documents->filename(), "demo-app");
+  EXPECT_EQ(documents->parent_path().filename(), "share");
 }
 
 }  // namespace

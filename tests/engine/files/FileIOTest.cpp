@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 
+#include "OddFiles.h"
 #include "engine/files/FileIO.h"
+#include "support/BoundedChild.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -35,6 +40,50 @@ TEST(FileExists, OnlyForReadableRegularFiles) {
   EXPECT_FALSE(fileExists(dataDir / "missing.txt"));
   EXPECT_FALSE(fileExists(dataDir));
   EXPECT_FALSE(fileExists(""));
+}
+
+// Things at a path that are not regular files; a FIFO without a writer blocks
+// whoever opens it for reading.
+struct OddFile {
+  std::string_view label;
+  void (*make)(const std::filesystem::path& at);
+};
+
+void PrintTo(const OddFile& c, std::ostream* out) { *out << c.label; }
+
+void makeFolder(const std::filesystem::path& at) { std::filesystem::create_directory(at); }
+
+class NotARegularFile : public ::testing::TestWithParam<OddFile> {};
+
+TEST_P(NotARegularFile, CountsAsMissingAndNeverBlocks) {
+  const testsupport::TempDir scratch;
+  const auto odd = scratch / "settings.json";
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(odd));
+
+  const auto status = testsupport::exitStatusInChild([&] {
+    const bool read = readWholeFile(odd).has_value();
+    const bool exists = fileExists(odd);
+    const bool regular = fileKindAt(odd) != FileKind::Other;
+    return (read ? 1 : 0) | (exists ? 2 : 0) | (regular ? 4 : 0);
+  });
+
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label;
+  EXPECT_EQ(*status & 1, 0) << "read";
+  EXPECT_EQ(*status & 2, 0) << "taken for a file";
+  EXPECT_EQ(*status & 4, 0) << "taken for a regular file or for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
+                         ::testing::Values(OddFile{"Fifo", oddfiles::makeFifo}, OddFile{"Folder", makeFolder},
+                                           OddFile{"Socket", oddfiles::makeSocket},
+                                           OddFile{"LinkToFifo", oddfiles::makeLinkToFifo}),
+                         [](const auto& c) { return std::string{c.param.label}; });
+
+TEST(FileKindAt, TellsMissingRegularAndOther) {
+  EXPECT_EQ(fileKindAt(dataDir / "hello.txt"), FileKind::Regular);
+  EXPECT_EQ(fileKindAt(dataDir / "missing.txt"), FileKind::Missing);
+  EXPECT_EQ(fileKindAt(dataDir / "hello.txt" / "below"), FileKind::Missing);
+  EXPECT_EQ(fileKindAt(dataDir), FileKind::Other);
 }
 
 TEST(DeleteFile, RemovesAFile) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/script/Script.h"
 
 namespace engine {
@@ -70,6 +73,40 @@ TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
     ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed)) << source;
     EXPECT_TRUE(std::get<std::vector<ScriptCommand>>(parsed).empty());
   }
+}
+
+struct MarkedScript {
+  const char* source;
+  int commands;
+  int firstLine;  // of the first command
+};
+
+void PrintTo(const MarkedScript& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.source)); }
+
+class ScriptWithAByteOrderMark : public ::testing::TestWithParam<MarkedScript> {};
+
+TEST_P(ScriptWithAByteOrderMark, ParsesAsWithout) {
+  const auto parsed = parseScript(GetParam().source);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
+      << std::get<ScriptError>(parsed).message << " in " << GetParam().source;
+  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_EQ(static_cast<int>(c.size()), GetParam().commands);
+  if (!c.empty()) {
+    EXPECT_EQ(c[0].op, ScriptOp::Wait);
+    EXPECT_EQ(c[0].line, GetParam().firstLine);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptWithAByteOrderMark,
+                         ::testing::Values(MarkedScript{"\xEF\xBB\xBFwait 5\nquit\n", 2, 1},
+                                           MarkedScript{"\xEF\xBB\xBF# a tour\r\nwait 5\r\n", 1, 2},
+                                           MarkedScript{"\xEF\xBB\xBF\n\nwait 5", 1, 3},
+                                           MarkedScript{"\xEF\xBB\xBF", 0, 0}));
+
+TEST(ScriptParse, AByteOrderMarkAfterTheStartIsNoCommand) {
+  const auto parsed = parseScript("wait 5\n\xEF\xBB\xBFwait 5\n");
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+  EXPECT_EQ(std::get<ScriptError>(parsed).line, 2);
 }
 
 }  // namespace

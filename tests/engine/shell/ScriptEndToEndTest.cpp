@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -187,6 +188,40 @@ TEST_F(EndToEnd, RecordWritesFramesAtThirtyASecondWhileTimePasses) {
   SDL_FreeSurface(last);
 }
 
+// A full disk, made without privileges: a file size limit of 512 bytes
+// (SIGXFSZ ignored) makes every longer write fail with EFBIG.
+TEST_F(EndToEnd, ScreenshotsAndFramesThatCannotBeWrittenFailTheScriptAndLeaveNoFile) {
+  const fs::path shots = dir / "shots";
+  fs::create_directory(shots);
+  struct FullDiskCase {
+    std::string script;
+    std::string message;
+  };
+  for (const auto& c : {FullDiskCase{"wait 10\nscreenshot " + (shots / "full.png").string() + "\n",
+                                     "line 2: screenshot: could not write " + (shots / "full.png").string()},
+                        FullDiskCase{"record " + (shots / "frames").string() + "\n",
+                                     "line 1: record: could not write frame 1 into " + (shots / "frames").string()}}) {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << c.script;
+    const auto r = run("sh", "-c \"trap '' XFSZ; ulimit -f 1; exec '" NIMBREL_TEST_SHELL "' --headless --data-dir '" +
+                                 (dir / "data").string() + "' --script '" + file.string() + "'\"");
+    EXPECT_EQ(r.status, 1) << c.script << r.errors;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  }
+  // Neither a screenshot nor a frame is left empty or torn, nor any temporary file.
+  for (const auto& entry : fs::recursive_directory_iterator(shots)) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  }
+
+  // A frame that fails while time passes ends the script at that line.
+  const fs::path frames = dir / "frames";
+  fs::create_directories(frames / "frame00002.jpg");
+  const auto r = runScript("record " + frames.string() + "\nwait 100\n");
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_NE(r.errors.find("line 2: record: could not write frame 2 into " + frames.string()), std::string::npos)
+      << r.errors;
+}
+
 TEST_F(EndToEnd, DragMovesATouchAcrossTheScreen) {
   // A drag that starts on the box but ends off it is no tap.
   const auto r = runScript(
@@ -217,6 +252,31 @@ TEST_F(EndToEnd, TheAppBinaryRunsHeadlessAndRejectsBadOptions) {
   EXPECT_EQ(run(NIMBREL_APP_BINARY, "--help").status, 0);
   r = run(NIMBREL_APP_BINARY, "--headless --script '" + (dir / "missing.txt").string() + "'");
   EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(EndToEnd, AScriptThatIsAFifoIsRefusedWithoutWaitingForAWriter) {
+  const fs::path fifo = dir / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The timeout only ends a run that blocks, which fails the test.
+  const auto r = run("timeout", "-s KILL 60 '" NIMBREL_TEST_SHELL "' --headless --data-dir '" +
+                                    (dir / "data").string() + "' --script '" + fifo.string() + "'");
+  EXPECT_EQ(r.status, 2) << r.errors;
+  EXPECT_NE(r.errors.find("cannot read script"), std::string::npos) << r.errors;
+}
+
+TEST_F(EndToEnd, DumpReplacesNothingButARegularFile) {
+  // A FIFO stands for a device such as /dev/null, which a regular file must
+  // not replace.
+  const fs::path fifo = dir / "state.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  for (const fs::path& target : {fifo, dir / "folder"}) {
+    const auto r = runScript("wait 10\ndump " + target.string() + "\n");
+    EXPECT_EQ(r.status, 1) << target;
+    EXPECT_NE(r.errors.find("line 2: dump: could not write " + target.string()), std::string::npos) << r.errors;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 // The shell names no program of its own: every message, --version and
