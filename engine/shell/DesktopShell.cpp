@@ -184,7 +184,8 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   {
     Engine engine(std::move(options), std::move(audio));
     DesktopLoop loop(engine, window.get(), renderer.get());
-    engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler()));
+    const char* windowSystem = SDL_GetCurrentVideoDriver();
+    engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler(), windowSystem ? windowSystem : ""));
     if (starter) starter(engine);
     std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {
