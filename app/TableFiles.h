@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,5 +18,11 @@ bool saveTable(const engine::Files& files, const nlohmann::json& record, const s
 // the file cannot be read, is not valid JSON, or holds something else than an
 // object. Never creates a file.
 std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName);
+
+// Keeps the named file of the documents directory, one that loadTable could
+// not read, under "<name>.broken-N" (the first N not taken) so that a new
+// file can take its place without destroying it. The name it now has;
+// nothing when there is no such regular file or it cannot be renamed.
+std::optional<std::filesystem::path> setTableAside(const engine::Files& files, const std::string& fileName);
 
 }  // namespace nimbrel
