@@ -13,7 +13,7 @@ bool saveTable(const engine::Files& files, const nlohmann::json& record, const s
 std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName) {
   auto path = files.documentsPath(fileName);
   if (!path) return std::nullopt;
-  auto value = engine::loadJsonFile(*path);
+  auto value = engine::loadJsonFile(*path, kMaxTableBytes);
   if (!value || !value->is_object()) return std::nullopt;
   return value;
 }

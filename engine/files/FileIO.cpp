@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -90,9 +92,13 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+  return readWholeFile(file, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
   UniqueFd fd = openForReading(file);
   struct stat info {};
-  if (!fd.valid() || !isRegularFile(fd, info)) {
+  if (!fd.valid() || !isRegularFile(fd, info) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     return std::nullopt;
   }
   std::string content;
@@ -108,6 +114,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     }
     if (count == 0) {
       return content;
+    }
+    if (static_cast<std::size_t>(count) > maxBytes - content.size()) {
+      return std::nullopt;  // it grew past the limit while being read
     }
     content.append(buffer, static_cast<std::size_t>(count));
   }

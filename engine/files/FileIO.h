@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,6 +12,10 @@ namespace engine {
 // The whole content of a regular file, bytes as they are; nullopt when it
 // cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+// The same, and nullopt for a file of more than maxBytes, which is refused
+// by its size before anything is read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 struct AtomicWriteHooks {
   // Called once the new bytes are durable in the temporary file and before

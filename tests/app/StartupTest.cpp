@@ -154,6 +154,33 @@ TEST_F(Startup, AnUnreadableSettingsFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
   }
 }
 
+// What the process has read so far, through any file; nothing where the
+// kernel does not tell.
+std::optional<long long> bytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+TEST_F(Startup, AnOversizedSettingsFileCountsAsDamagedWithoutBeingRead) {
+  std::filesystem::create_directories(documents());
+  std::ofstream(settingsFile()) << R"({"LeftHanded": true})";
+  constexpr std::uintmax_t size = 100'000'000;
+  std::filesystem::resize_file(settingsFile(), size);  // sparse: costs no disk
+  const auto before = bytesReadByThisProcess();
+  if (!before) GTEST_SKIP() << "no /proc/self/io";
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_LT(*bytesReadByThisProcess() - *before, static_cast<long long>(size / 2));
+  EXPECT_EQ(state->settings, SettingsRecord{});
+  EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
+  EXPECT_EQ(std::filesystem::file_size(documents() / "NimbrelAppSettings.json.broken-1"), size);
+}
+
 TEST_F(Startup, AMissingOrReadableSettingsFileIsNotSetAside) {
   for (int launch = 0; launch < 2; ++launch) {
     auto engine = makeEngine();
