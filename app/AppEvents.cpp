@@ -48,7 +48,8 @@ void onResume(AppState& state) {
   // A name that is none of the app's scenes (a damaged resume file) leads home.
   const std::optional<AppScene> last = sceneNamed(state.SuspendResumeSetting.LastScene.value_or(""));
   // Only the scene name is used: the selection still in memory decides the lesson.
-  const bool needsLesson = last == AppScene::JamSession || last == AppScene::InteractiveAds;
+  const bool needsLesson =
+      last == AppScene::JamSession || last == AppScene::InteractiveAds || last == AppScene::Passthru;
   if (!last || (needsLesson && state.AppIDCode.empty())) {
     goHome(state);
   } else if (last == AppScene::InteractiveAds) {

@@ -37,6 +37,20 @@ std::string scratchCatalogue(engine::Engine& engine) {
   return scratch->file.string();
 }
 
+// A settings file that is there but could not be read (damaged, cut short,
+// another encoding) holds the user's choices still: it is kept under another
+// name before the defaults take its place. False when it is there and cannot
+// be moved; then the defaults are not written over it.
+bool keepUnreadableSettings(AppState& s) {
+  const auto file = s.engine.files().documentsPath(s.SettingsFileName);
+  std::error_code ec;
+  if (!file || !std::filesystem::is_regular_file(std::filesystem::symlink_status(*file, ec))) return true;
+  const auto aside = setTableAside(s.engine.files(), s.SettingsFileName);
+  s.debug("start-up: cannot read the settings in " + file->string() +
+          (aside ? "; kept it as " + aside->string() : "; cannot move it aside either, so it stays"));
+  return aside.has_value();
+}
+
 }  // namespace
 
 std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options) {
@@ -129,7 +143,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(13);
   if (!stored) {
     s.settings = SettingsRecord{};
-    if (!saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName)) {
+    if (!keepUnreadableSettings(s) || !saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName)) {
       s.debug("start-up: cannot write the default settings to " +
               (engine.files().documentsDir() / s.SettingsFileName).string());
     }

@@ -1,6 +1,7 @@
 #include "app/TableFiles.h"
 
 #include "engine/data/Json.h"
+#include "engine/files/SetAside.h"
 
 namespace nimbrel {
 
@@ -12,9 +13,15 @@ bool saveTable(const engine::Files& files, const nlohmann::json& record, const s
 std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName) {
   auto path = files.documentsPath(fileName);
   if (!path) return std::nullopt;
-  auto value = engine::loadJsonFile(*path);
+  auto value = engine::loadJsonFile(*path, kMaxTableBytes);
   if (!value || !value->is_object()) return std::nullopt;
   return value;
+}
+
+std::optional<std::filesystem::path> setTableAside(const engine::Files& files, const std::string& fileName) {
+  auto path = files.documentsPath(fileName);
+  if (!path) return std::nullopt;
+  return engine::setFileAside(*path, "broken");
 }
 
 }  // namespace nimbrel

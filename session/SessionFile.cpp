@@ -1,11 +1,19 @@
 #include "session/SessionFile.h"
 
+#include "engine/text/Utf8.h"
+
 namespace nimbrel {
 
 namespace {
 std::string attributeOr(const engine::XmlElement& e, std::string_view name) {
   auto v = e.attribute(name);
   return v ? std::string(*v) : std::string();
+}
+
+// A text to be shown, cut to kMaxSessionTextLength characters.
+std::string shownText(const engine::XmlElement& e, std::string_view name) {
+  auto v = e.attribute(name);
+  return v ? std::string(engine::utf8::firstCodePoints(*v, kMaxSessionTextLength)) : std::string();
 }
 }  // namespace
 
@@ -30,18 +38,18 @@ std::optional<std::filesystem::path> sessionFilePath(const engine::Files& files,
 
 SessionFile sessionFromXml(const engine::XmlElement& root) {
   SessionFile session;
-  session.title = attributeOr(root, "title");
+  session.title = shownText(root, "title");
   for (const auto& p : root.children) {
     SessionPosition position;
-    position.necklocation = attributeOr(p, "necklocation");
-    position.title = attributeOr(p, "title");
+    position.necklocation = shownText(p, "necklocation");
+    position.title = shownText(p, "title");
     if (auto music = p.attribute("musicfile")) position.musicfile = std::string(*music);
     for (const auto& r : p.children) {
       StringRow row;
       for (int k = 0; k < kFretColumns; ++k) {
         const std::string n = std::to_string(k + 1);
         row.codes[static_cast<std::size_t>(k)] = attributeOr(r, "col" + n);
-        row.labels[static_cast<std::size_t>(k)] = attributeOr(r, "g" + n);
+        row.labels[static_cast<std::size_t>(k)] = shownText(r, "g" + n);
       }
       position.rows.push_back(std::move(row));
     }
@@ -51,7 +59,7 @@ SessionFile sessionFromXml(const engine::XmlElement& root) {
 }
 
 std::optional<SessionFile> readSessionFile(const std::filesystem::path& file) {
-  auto root = engine::loadXmlFile(file);
+  auto root = engine::loadXmlFile(file, kMaxSessionFileBytes);
   if (!root) return std::nullopt;
   return sessionFromXml(*root);
 }

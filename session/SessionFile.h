@@ -28,6 +28,11 @@ struct SessionPosition {
   std::vector<StringRow> rows;
 };
 
+// Texts of a session file (titles, fret numbers, interval labels) are cut to
+// this many characters when read: no line on screen shows more, and longer
+// ones would only cost layout time and memory.
+inline constexpr std::size_t kMaxSessionTextLength = 256;
+
 struct SessionFile {
   std::string title;
   std::vector<SessionPosition> positions;
@@ -45,7 +50,13 @@ std::optional<std::filesystem::path> sessionFilePath(const engine::Files& files,
                                                      const std::string& lessonType);
 
 SessionFile sessionFromXml(const engine::XmlElement& root);
-// Nothing when the file is missing or is no well-formed XML.
+
+// A session file takes some tens of kilobytes; a larger one is damaged and
+// is not read.
+inline constexpr std::size_t kMaxSessionFileBytes = 1024 * 1024;
+
+// Nothing when the file is missing, larger than kMaxSessionFileBytes or no
+// well-formed XML.
 std::optional<SessionFile> readSessionFile(const std::filesystem::path& file);
 
 // The backing track: the last position that names a non-empty music file decides.

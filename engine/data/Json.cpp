@@ -32,8 +32,8 @@ std::string writeJson(const nlohmann::json& value) {
   return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file) {
-  const auto text = readWholeFile(file);
+std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  const auto text = readWholeFile(file, maxBytes);
   if (!text) {
     return std::nullopt;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,7 +21,9 @@ std::optional<nlohmann::json> parseJson(std::string_view text);
 // Pretty-printed with two spaces; invalid UTF-8 in strings becomes U+FFFD.
 std::string writeJson(const nlohmann::json& value);
 
-std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file);
+// Nothing also for a file of more than maxBytes, which is not read.
+std::optional<nlohmann::json> loadJsonFile(const std::filesystem::path& file,
+                                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Writes writeJson's text and a final newline through writeFileAtomic.
 bool saveJsonFile(const std::filesystem::path& file, const nlohmann::json& value);

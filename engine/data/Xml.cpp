@@ -60,8 +60,8 @@ std::optional<XmlElement> parseXml(std::string_view text) {
   return convert(root, 1);
 }
 
-std::optional<XmlElement> loadXmlFile(const std::filesystem::path& file) {
-  const auto text = readWholeFile(file);
+std::optional<XmlElement> loadXmlFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  const auto text = readWholeFile(file, maxBytes);
   if (!text) {
     return std::nullopt;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ struct XmlElement {
 // kMaxXmlDepth.
 std::optional<XmlElement> parseXml(std::string_view text);
 
-std::optional<XmlElement> loadXmlFile(const std::filesystem::path& file);
+// Nothing also for a file of more than maxBytes, which is not read.
+std::optional<XmlElement> loadXmlFile(const std::filesystem::path& file,
+                                      std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 #include "engine/files/TemporaryFile.h"
@@ -86,9 +88,13 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+  return readWholeFile(file, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
   struct stat info {};
   const UniqueFd fd = openRegularForReading(file, info);
-  if (!fd.valid()) {
+  if (!fd.valid() || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     return std::nullopt;
   }
   std::string content;
@@ -104,6 +110,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     }
     if (count == 0) {
       return content;
+    }
+    if (static_cast<std::size_t>(count) > maxBytes - content.size()) {
+      return std::nullopt;  // it grew past the limit while being read
     }
     content.append(buffer, static_cast<std::size_t>(count));
   }

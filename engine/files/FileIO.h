@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +13,10 @@ namespace engine {
 // cannot be opened or read, or is no regular file (a FIFO, a device, a
 // folder), which it refuses without blocking.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+// The same, and nullopt for a file of more than maxBytes, which is refused
+// by its size before anything is read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 struct AtomicWriteHooks {
   // Called once the new bytes are durable in the temporary file and before

@@ -2,9 +2,11 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/files/InstanceLock.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
@@ -149,6 +151,18 @@ class DesktopLoop : public ScriptHost {
 }  // namespace
 
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
+  // One window per documents folder. Where no lock file can be made the
+  // folder takes no writes either, so the app runs as it would without.
+  std::optional<InstanceLock> lock;
+  if (!settings.documentsDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(settings.documentsDir, ignored);
+    lock.emplace(settings.documentsDir, settings.identity.name);
+    if (lock->state() == InstanceLockState::HeldByAnother) {
+      errors << settings.identity.name << ": already running on " << settings.documentsDir.string() << "\n";
+      return kExitAlreadyRunning;
+    }
+  }
   SdlVideo video;
   if (!video.ok) {
     errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";
@@ -184,7 +198,8 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   {
     Engine engine(std::move(options), std::move(audio));
     DesktopLoop loop(engine, window.get(), renderer.get());
-    engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler()));
+    const char* windowSystem = SDL_GetCurrentVideoDriver();
+    engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler(), windowSystem ? windowSystem : ""));
     if (starter) starter(engine);
     std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {

@@ -6,9 +6,12 @@ namespace engine {
 
 std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, const std::string& program,
                                            std::ostream& errors) {
-  auto text = readWholeFile(file);
+  auto text = readWholeFile(file, kMaxScriptBytes);
   if (!text) {
-    errors << program << ": cannot read script " << file.string() << "\n";
+    std::error_code ec;
+    const bool tooLarge = std::filesystem::file_size(file, ec) > kMaxScriptBytes && !ec;
+    errors << program << ": cannot read script " << file.string()
+           << (tooLarge ? " (larger than " + std::to_string(kMaxScriptBytes) + " bytes)" : std::string()) << "\n";
     return std::nullopt;
   }
   return ScriptSource{file, std::move(*text)};

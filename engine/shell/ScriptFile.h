@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -15,8 +16,12 @@ struct ScriptSource {
   std::string text;
 };
 
-// Reads a script file; on failure writes one line, headed by the program's
-// name, and gives nothing.
+// Scripts larger than this are refused unread.
+inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+// Reads a script file; on failure (also for a file larger than
+// kMaxScriptBytes) writes one line, headed by the program's name, and gives
+// nothing.
 std::optional<ScriptSource> readScriptFile(const std::filesystem::path& file, const std::string& program,
                                            std::ostream& errors);
 

@@ -35,7 +35,14 @@ std::filesystem::path defaultResourceDir();
 // it only starts the app. Returns the process exit status.
 int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
+// The status of a desktop start on a documents folder that another running
+// instance already works on.
+inline constexpr int kExitAlreadyRunning = 3;
+
 // Runs the app in a window at real time; a script, when given, drives it.
+// It holds the documents folder's instance lock for its whole run; a second
+// start on the same folder writes "NAME: already running on FOLDER" and
+// returns kExitAlreadyRunning. The headless shell takes no lock.
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
 // The whole program: parses the arguments and runs the chosen shell. With

@@ -96,12 +96,31 @@ double FontLibrary::lineHeight(std::string_view font, double size) const {
   return TTF_FontHeight(face) * (size / px);
 }
 
+std::string_view FontLibrary::withinLineLimit(TTF_Font* face, std::string_view text) const {
+  int width = 0;
+  int height = 0;
+  while (!text.empty() && TTF_SizeUTF8(face, terminated(text), &width, &height) == 0 && width > kMaxLinePixels) {
+    // Fewer characters in proportion: always at least one fewer.
+    const auto count = utf8::countCodePoints(text);
+    text = utf8::firstCodePoints(text, count * kMaxLinePixels / static_cast<std::size_t>(width));
+  }
+  return text;
+}
+
 SurfacePtr FontLibrary::renderLine(std::string_view font, int pixelSize, std::string_view text, Color color) const {
   if (text.empty()) return nullptr;
   TTF_Font* face = faceFor(font, pixelSize, text);
   if (!face) return nullptr;
-  SurfacePtr line(TTF_RenderUTF8_Blended(face, terminated(text), SDL_Color{color.r, color.g, color.b, color.a}));
-  if (!line) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "fonts: cannot render a line: %s", TTF_GetError());
+  const std::string_view shown = withinLineLimit(face, text);
+  if (shown.empty()) return nullptr;
+  SDL_ClearError();
+  SurfacePtr line(TTF_RenderUTF8_Blended(face, terminated(shown), SDL_Color{color.r, color.g, color.b, color.a}));
+  if (!line) {
+    // SDL_ttf gives up on a surface it cannot allocate without saying so.
+    const char* reason = TTF_GetError();
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "fonts: cannot render a line of %zu bytes at %d pixels: %s", shown.size(),
+                pixelSize, *reason ? reason : "out of memory");
+  }
   return line;
 }
 

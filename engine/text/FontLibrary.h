@@ -21,6 +21,10 @@ namespace engine {
 // sharp or flat signs) is measured and drawn with the system face instead.
 class FontLibrary : public TextMetrics {
  public:
+  // Wider than any screen shows, and small enough that a line's pixels
+  // always fit in memory (SDL_ttf fails on lines past 2 GiB).
+  static constexpr int kMaxLinePixels = 16384;
+
   explicit FontLibrary(std::filesystem::path fontsDir);
   ~FontLibrary() override;
   FontLibrary(const FontLibrary&) = delete;
@@ -29,8 +33,9 @@ class FontLibrary : public TextMetrics {
   Size measureLine(std::string_view font, double size, std::string_view text) const override;
   double lineHeight(std::string_view font, double size) const override;
 
-  // One line in `color`, anti-aliased over transparency; null for empty text
-  // or when the font cannot draw.
+  // One line in `color`, anti-aliased over transparency, at most
+  // kMaxLinePixels wide: a longer line is cut after the characters that fit.
+  // Null for empty text or when the font cannot draw.
   SurfacePtr renderLine(std::string_view font, int pixelSize, std::string_view text, Color color) const;
 
   // The file that the name draws with (it may be missing).
@@ -60,6 +65,8 @@ class FontLibrary : public TextMetrics {
   // named one lacks one of its characters; null when neither opens.
   TTF_Font* faceFor(std::string_view font, int pixelSize, std::string_view text) const;
   const char* terminated(std::string_view text) const;
+  // The start of `text` that the face draws at most kMaxLinePixels wide.
+  std::string_view withinLineLimit(TTF_Font* face, std::string_view text) const;
 
   TtfSession session_;
   std::filesystem::path dir_;

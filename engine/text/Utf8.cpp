@@ -51,6 +51,12 @@ std::size_t countCodePoints(std::string_view text) {
   return count;
 }
 
+std::string_view firstCodePoints(std::string_view text, std::size_t maxCodePoints) {
+  std::size_t pos = 0;
+  for (std::size_t count = 0; count < maxCodePoints && pos < text.size(); ++count) next(text, pos);
+  return text.substr(0, pos);
+}
+
 bool isAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;

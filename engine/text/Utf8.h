@@ -13,4 +13,8 @@ std::size_t countCodePoints(std::string_view text);
 
 bool isAscii(std::string_view text);
 
+// The start of `text` holding at most maxCodePoints code points as `next`
+// counts them, so that a cut never falls inside a character.
+std::string_view firstCodePoints(std::string_view text, std::size_t maxCodePoints);
+
 }  // namespace engine::utf8

@@ -1,6 +1,11 @@
 #include "engine/video/MpvVideoPlayer.h"
 
+#include "engine/video/MpvOutput.h"
+
 namespace engine {
+
+MpvVideoPlayer::MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem)
+    : scheduler_(scheduler), gpuContext_(mpvGpuContextFor(windowSystem)) {}
 
 MpvVideoPlayer::~MpvVideoPlayer() {
   poller_.reset();
@@ -10,7 +15,12 @@ MpvVideoPlayer::~MpvVideoPlayer() {
 void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void()> onEnded) {
   close();
   onEnded_ = std::move(onEnded);
+  if (!gpuContext_) {
+    endSoon();
+    return;
+  }
   mpv_ = startMpv({{"vo", "gpu"},
+                   {"gpu-context", gpuContext_->c_str()},
                    {"fullscreen", "yes"},
                    {"osc", "yes"},
                    {"input-default-bindings", "yes"},
@@ -22,8 +32,7 @@ void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void(
   const char* command[] = {"loadfile", path.c_str(), nullptr};
   if (!mpv_ || mpv_command(mpv_.get(), command) < 0) {
     mpv_.reset();
-    auto ended = std::exchange(onEnded_, nullptr);
-    if (ended) scheduler_.after(0, ended);
+    endSoon();
     return;
   }
   poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
@@ -43,6 +52,10 @@ void MpvVideoPlayer::poll() {
 void MpvVideoPlayer::finish() {
   poller_.reset();
   mpv_.reset();
+  endSoon();
+}
+
+void MpvVideoPlayer::endSoon() {
   auto ended = std::exchange(onEnded_, nullptr);
   if (ended) scheduler_.after(0, ended);
 }

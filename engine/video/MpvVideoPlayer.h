@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "engine/time/Scheduler.h"
 #include "engine/video/MpvHandle.h"
 #include "engine/video/VideoPlayer.h"
@@ -6,10 +9,12 @@
 namespace engine {
 
 // Full-screen playback in mpv's own window, with its on-screen controller;
-// closing that window or reaching the end returns to the app.
+// closing that window or reaching the end returns to the app. The window
+// opens on the window system the app runs on (see mpvGpuContextFor); where
+// there is none, every play ends at once.
 class MpvVideoPlayer : public VideoPlayer {
  public:
-  explicit MpvVideoPlayer(Scheduler& scheduler) : scheduler_(scheduler) {}
+  MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem);
   ~MpvVideoPlayer() override;
   void play(const std::filesystem::path& file, std::function<void()> onEnded) override;
   bool isPlaying() const override { return mpv_ != nullptr; }
@@ -18,7 +23,9 @@ class MpvVideoPlayer : public VideoPlayer {
  private:
   void poll();
   void finish();
+  void endSoon();
   Scheduler& scheduler_;
+  std::optional<std::string> gpuContext_;
   MpvPtr mpv_;
   ScopedFrameListener poller_;
   std::function<void()> onEnded_;

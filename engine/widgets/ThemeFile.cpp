@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 
+// A theme file takes a few kilobytes; a larger one is taken for broken.
+constexpr std::size_t kMaxThemeFileBytes = 1024 * 1024;
+
 void readColour(const nlohmann::json& group, const char* key, Color& out) {
   auto it = group.find(key);
   if (it == group.end() || !it->is_string()) return;
@@ -168,7 +171,7 @@ ThemeLoad loadThemeFolder(const Files& files, const std::string& name, const std
   load.theme.name = name;
   const std::string jsonName = (folder / "theme.json").generic_string();
   const auto jsonPath = files.resourcePath(jsonName);
-  std::optional<nlohmann::json> document = jsonPath ? loadJsonFile(*jsonPath) : std::nullopt;
+  std::optional<nlohmann::json> document = jsonPath ? loadJsonFile(*jsonPath, kMaxThemeFileBytes) : std::nullopt;
   if (!document || !document->is_object()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "widgets: theme %s: %s is missing or broken; using the defaults",
                 name.c_str(), jsonName.c_str());

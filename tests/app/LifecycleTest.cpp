@@ -73,14 +73,17 @@ TEST_F(Lifecycle, ASuspendOnTheMenuRightAfterLaunchLeavesTheFileAsItWas) {
   EXPECT_EQ(readFile(resumeFile()), old);
 }
 
-TEST_F(Lifecycle, AStaleRecordNamingThePracticeScreenWithoutALessonLeadsHome) {
+TEST_F(Lifecycle, AStaleRecordNamingASceneThatNeedsALessonLeadsHome) {
   std::filesystem::create_directories(documents());
-  std::ofstream(resumeFile()) << R"({"LastScene": "jamsession", "AppIDCode": "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7"})";
-  start();
-  send(engine::AppEvent::Resume);
-  wait(300);
-  EXPECT_EQ(scene(), "mainmenu");
-  EXPECT_EQ(state->AppIDCode, "") << "the record's lesson is not taken over";
+  for (const char* last : {"jamsession", "interactiveads", "passthru"}) {
+    std::ofstream(resumeFile()) << nlohmann::json{{"LastScene", last},
+                                                  {"AppIDCode", "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7"}};
+    start();
+    send(engine::AppEvent::Resume);
+    wait(300);
+    EXPECT_EQ(scene(), "mainmenu") << last;
+    EXPECT_EQ(state->AppIDCode, "") << last << ": the record's lesson is not taken over";
+  }
 }
 
 TEST_F(Lifecycle, UnreadableOrUnknownRecordsLeadHome) {

@@ -28,6 +28,7 @@
 #include "AppFixture.h"
 #include "app/Settings.h"
 #include "app/TableFiles.h"
+#include "engine/data/Json.h"
 #include "engine/files/FileIO.h"
 #include "engine/files/UniqueFd.h"
 #include "session/JamSessionScene.h"
@@ -125,8 +126,10 @@ bool saveLargeTable(Subject& subject, int which) {
   return saveTable(subject.files, subject.tables.at(static_cast<std::size_t>(which)), kLargeTableFile);
 }
 
+// Read as JSON without the table reader, which refuses a file this large.
 bool loadsLargeTable(Subject& subject, int which) {
-  return loadTable(subject.files, kLargeTableFile) == subject.tables.at(static_cast<std::size_t>(which));
+  const auto file = subject.files.documentsPath(kLargeTableFile);
+  return file && engine::loadJsonFile(*file) == subject.tables.at(static_cast<std::size_t>(which));
 }
 
 std::set<fs::path> entriesOf(const fs::path& folder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +107,86 @@ TEST_F(Startup, ABrokenSettingsFileCountsAsMissing) {
   auto state = startApp(*engine, options());
   EXPECT_EQ(state->settings, SettingsRecord{});
   EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
+}
+
+std::vector<std::string> setAsideNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".broken-") != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Startup, AnUnreadableSettingsFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", R"({"LeftHanded": true, "Loop_val)"},
+      {"trailing NUL bytes", R"({"LeftHanded": true})"s + std::string(16, '\0')},
+      {"UTF-16 with a byte order mark", "\xFF\xFE{\0}\0"s},
+      {"an array", "[true, 12]"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(documents());
+    std::filesystem::create_directories(documents());
+    for (int launch = 1; launch <= 2; ++launch) {
+      std::ofstream(settingsFile(), std::ios::binary) << c.bytes;
+      console.str("");
+      auto engine = makeEngine();
+      auto opts = options();
+      opts.DebugMode = true;
+      auto state = startApp(*engine, opts);
+      EXPECT_EQ(state->settings, SettingsRecord{});
+      EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
+      const std::string aside = "NimbrelAppSettings.json.broken-" + std::to_string(launch);
+      EXPECT_EQ(readFile(documents() / aside), c.bytes);
+      EXPECT_NE(console.str().find("kept it as " + (documents() / aside).string()), std::string::npos) << console.str();
+    }
+    EXPECT_EQ(setAsideNames(documents()),
+              (std::vector<std::string>{"NimbrelAppSettings.json.broken-1", "NimbrelAppSettings.json.broken-2"}))
+        << "a later launch takes a new name";
+  }
+}
+
+// What the process has read so far, through any file; nothing where the
+// kernel does not tell.
+std::optional<long long> bytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+TEST_F(Startup, AnOversizedSettingsFileCountsAsDamagedWithoutBeingRead) {
+  std::filesystem::create_directories(documents());
+  std::ofstream(settingsFile()) << R"({"LeftHanded": true})";
+  constexpr std::uintmax_t size = 100'000'000;
+  std::filesystem::resize_file(settingsFile(), size);  // sparse: costs no disk
+  const auto before = bytesReadByThisProcess();
+  if (!before) GTEST_SKIP() << "no /proc/self/io";
+  auto engine = makeEngine();
+  auto state = startApp(*engine, options());
+  EXPECT_LT(*bytesReadByThisProcess() - *before, static_cast<long long>(size / 2));
+  EXPECT_EQ(state->settings, SettingsRecord{});
+  EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
+  EXPECT_EQ(std::filesystem::file_size(documents() / "NimbrelAppSettings.json.broken-1"), size);
+}
+
+TEST_F(Startup, AMissingOrReadableSettingsFileIsNotSetAside) {
+  for (int launch = 0; launch < 2; ++launch) {
+    auto engine = makeEngine();
+    startApp(*engine, options());
+  }
+  EXPECT_EQ(setAsideNames(documents()), std::vector<std::string>{});
 }
 
 struct DeviceCase {

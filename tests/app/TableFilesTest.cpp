@@ -33,6 +33,16 @@ TEST_F(TableFiles, BrokenOrNonObjectFilesGiveNothing) {
   }
 }
 
+TEST_F(TableFiles, AFileLargerThanTheLimitGivesNothing) {
+  for (const std::size_t size : {kMaxTableBytes, kMaxTableBytes + 1}) {
+    std::string content = R"({"LeftHanded": true})";
+    content.resize(size, ' ');
+    write("s.json", content);
+    ASSERT_EQ(std::filesystem::file_size(dir / "docs" / "s.json"), size);
+    EXPECT_EQ(loadTable(files, "s.json").has_value(), size <= kMaxTableBytes) << size;
+  }
+}
+
 TEST_F(TableFiles, AFailedSaveReportsFalseAndKeepsTheOldFile) {
   write("s.json", R"({"Loop_value": 5})");
   // A folder where the temporary file would go next to it cannot be replaced by a file.

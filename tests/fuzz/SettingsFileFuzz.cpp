@@ -10,10 +10,21 @@ namespace {
 // The documents folder of the whole run.
 const testsupport::TempDir scratch;
 
+// Start-up keeps every settings file it cannot read under a new name; the
+// copies of earlier inputs would pile up over a run.
+void removeSetAsideCopies(const std::filesystem::path& documents) {
+  const std::string prefix = std::string(nimbrel::kSettingsFileName) + ".broken-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(documents, ec)) {
+    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& documents = scratch.path();
+  removeSetAsideCopies(documents);
   fuzzsupport::putFile(documents / nimbrel::kSettingsFileName, fuzzsupport::bytesOf(data, size));
   (void)nimbrel::loadTable(engine::Files(NIMBREL_RESOURCE_DIR, documents), nimbrel::kSettingsFileName);
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/text/Utf8.h"
 #include "session/LessonLoader.h"
 #include "support/TempDir.h"
 
@@ -52,6 +53,52 @@ TEST_F(LessonLoader, LoadsTheShippedLessonAndDrawsItsFirstPosition) {
   ASSERT_EQ(canvas.titles.size(), 1u);
   EXPECT_EQ(canvas.titles[0], (std::pair<std::string, double>{"Mixed & Matched", 100}));
   EXPECT_EQ(canvas.drawn, std::vector<int>{1});
+}
+
+// A text of `length` bytes with characters of one and of three bytes.
+std::string longText(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "Dorian \xE2\x99\xAF ";
+  text.resize(length);
+  return text;
+}
+
+// A session file of one position whose texts are all `text`, padded to
+// `fileSize` bytes when that is larger.
+std::string sessionWithTexts(const std::string& text, std::size_t fileSize = 0) {
+  const std::string xml = "<session title=\"" + text + "\"><position necklocation=\"5\" title=\"" + text +
+                          "\"><row col1=\"R\" g1=\"" + text + "\"/></position></session>";
+  return xml + std::string(fileSize > xml.size() ? fileSize - xml.size() : 0, '\n');
+}
+
+TEST_F(LessonLoader, TextsAreCutToWhatCanBeShown) {
+  const std::string text = longText(100'000);
+  std::ofstream(dir / "docs" / (kId + ".xml"), std::ios::binary) << sessionWithTexts(text);
+  loadSelectedLesson(*app, session, canvas, kId + ".xml", "Downloaded");
+  ASSERT_EQ(session.positionCount, 1);
+  ASSERT_EQ(canvas.titles.size(), 1u);
+  const std::string cut(engine::utf8::firstCodePoints(text, kMaxSessionTextLength));
+  EXPECT_EQ(engine::utf8::countCodePoints(cut), kMaxSessionTextLength);
+  EXPECT_EQ(canvas.titles[0].first, cut);
+  EXPECT_EQ(session.sessionPositions[0].title, cut);
+  EXPECT_EQ(session.sessionPositions[0].rows[0].labels[0], cut);
+}
+
+TEST_F(LessonLoader, ASessionFileLargerThanItsLimitIsNotRead) {
+  for (const std::size_t size : {kMaxSessionFileBytes, kMaxSessionFileBytes + 1}) {
+    std::ofstream(dir / "docs" / (kId + ".xml"), std::ios::binary | std::ios::trunc)
+        << sessionWithTexts(longText(10), size);
+    ASSERT_EQ(std::filesystem::file_size(dir / "docs" / (kId + ".xml")), size);
+    canvas.titles.clear();
+    loadSelectedLesson(*app, session, canvas, kId + ".xml", "Downloaded");
+    ASSERT_EQ(canvas.titles.size(), 1u) << size;
+    if (size <= kMaxSessionFileBytes) {
+      EXPECT_EQ(session.positionCount, 1) << size;
+    } else {
+      EXPECT_EQ(session.positionCount, 0) << size;
+      EXPECT_EQ(canvas.titles[0].first, kLessonNotLoadedTitle) << size;
+    }
+  }
 }
 
 TEST_F(LessonLoader, OtherLessonTypesReadFromTheDocuments) {

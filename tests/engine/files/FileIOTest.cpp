@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +33,19 @@ TEST(ReadWholeFile, RefusesWhatIsNotAReadableFile) {
   EXPECT_EQ(readWholeFile(dataDir), std::nullopt);
   EXPECT_EQ(readWholeFile(dataDir / "hello.txt" / "below"), std::nullopt);
   EXPECT_EQ(readWholeFile(""), std::nullopt);
+}
+
+TEST(ReadWholeFile, AFileLargerThanTheLimitIsRefused) {
+  testsupport::TempDir dir;
+  const std::string bytes(1000, 'x');
+  std::ofstream(dir / "f", std::ios::binary) << bytes;
+  EXPECT_EQ(readWholeFile(dir / "f", 1001), bytes);
+  EXPECT_EQ(readWholeFile(dir / "f", 1000), bytes);
+  EXPECT_EQ(readWholeFile(dir / "f", 999), std::nullopt);
+  EXPECT_EQ(readWholeFile(dataDir / "empty.txt", 0), std::string{});
+  // By its size, before anything is read: a sparse file of 100 MB costs nothing.
+  std::filesystem::resize_file(dir / "f", 100'000'000);
+  EXPECT_EQ(readWholeFile(dir / "f", 64 * 1024), std::nullopt);
 }
 
 TEST(FileExists, OnlyForReadableRegularFiles) {

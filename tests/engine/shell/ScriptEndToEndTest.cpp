@@ -1,14 +1,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "support/TempDir.h"
 
@@ -277,6 +282,69 @@ TEST_F(EndToEnd, DumpReplacesNothingButARegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// A child process, killed if the test ends before it does.
+struct Child {
+  explicit Child(pid_t started) : pid(started) {}
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid > 0) kill();
+  }
+  // True when it was reaped.
+  bool kill() {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    const bool reaped = ::waitpid(std::exchange(pid, -1), &status, 0) > 0;
+    return reaped;
+  }
+  pid_t pid;
+};
+
+// A desktop run (in a window; the dummy video driver when there is no
+// display) of the test shell on `data`, running `script`, as a child of this
+// process; its pid.
+pid_t startDesktop(const fs::path& data, const fs::path& script) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string dataDir = data.string();
+  const std::string scriptFile = script.string();
+  const char* argv[] = {NIMBREL_TEST_SHELL, "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(), nullptr};
+  pid_t pid = -1;
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  EXPECT_EQ(::posix_spawn(&pid, argv[0], &quiet, nullptr, const_cast<char* const*>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  return pid;
+}
+
+TEST_F(EndToEnd, TheDesktopShellRunsOnceForEachDocumentsFolder) {
+  const fs::path started = dir / "started.json";
+  std::ofstream(dir / "hold.txt") << "dump " << started.string() << "\nwait 600000\n";
+  std::ofstream(dir / "quit.txt") << "quit\n";
+  const auto desktop = [&](const fs::path& data) {
+    return run(NIMBREL_TEST_SHELL, "--data-dir '" + data.string() + "' --script '" + (dir / "quit.txt").string() + "'");
+  };
+
+  Child first{startDesktop(dir / "data", dir / "hold.txt")};
+  ASSERT_GT(first.pid, 0);
+  // Its script runs once the shell holds the folder.
+  for (int i = 0; i < 3000 && !fs::exists(started); ++i) ::usleep(10'000);
+  ASSERT_TRUE(fs::exists(started)) << "the first instance never came up";
+
+  auto r = desktop(dir / "data");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.errors, "engine_test_shell: already running on " + (dir / "data").string() + "\n");
+  r = desktop(dir / "other");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  r = runScript("quit\n");
+  EXPECT_EQ(r.status, 0) << "a headless run takes no lock: " << r.errors;
+
+  ASSERT_TRUE(first.kill());
+  r = desktop(dir / "data");
+  EXPECT_EQ(r.status, 0) << "the lock goes with the killed process: " << r.errors;
 }
 
 // The shell names no program of its own: every message, --version and

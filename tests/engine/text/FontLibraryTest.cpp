@@ -122,6 +122,15 @@ TEST_F(FontLibraryTest, RenderedLinesCarryTheColourOverTransparency) {
   EXPECT_GT(clear, opaque);
 }
 
+TEST_F(FontLibraryTest, ALineWiderThanTheLimitIsCutToIt) {
+  const std::string text(4000, 'W');
+  ASSERT_GT(fonts_.measureLine(fonts::System, 48, text).width, 4 * FontLibrary::kMaxLinePixels);
+  SurfacePtr line = fonts_.renderLine(fonts::System, 48, text, Color::white());
+  ASSERT_TRUE(line);
+  EXPECT_LE(line->w, FontLibrary::kMaxLinePixels);
+  EXPECT_GT(line->w, FontLibrary::kMaxLinePixels * 9 / 10);
+}
+
 TEST_F(FontLibraryTest, EmptyLinesRenderNothing) { EXPECT_FALSE(fonts_.renderLine(fonts::System, 20, "", {})); }
 
 TEST(FontLibraryWithoutFiles, EstimatesMeasuresAndRendersNothing) {

@@ -37,5 +37,15 @@ TEST(Utf8, AsciiIsRecognised) {
   EXPECT_FALSE(utf8::isAscii("B\u266D"));
 }
 
+TEST(Utf8, FirstCodePointsNeverCutsACharacter) {
+  const std::string text = "a\xC3\xA9\xE2\x99\xAF\xF0\x9D\x84\x9E!";  // a, e acute, sharp, G clef, !
+  const struct {
+    std::size_t count;
+    std::string_view kept;
+  } cases[] = {{0, ""}, {1, "a"}, {2, "a\xC3\xA9"}, {3, "a\xC3\xA9\xE2\x99\xAF"}, {5, text}, {99, text}};
+  for (const auto& c : cases) EXPECT_EQ(utf8::firstCodePoints(text, c.count), c.kept) << c.count;
+  EXPECT_EQ(utf8::firstCodePoints("\xE2\x99", 1), "\xE2") << "a malformed byte counts as one";
+}
+
 }  // namespace
 }  // namespace engine
