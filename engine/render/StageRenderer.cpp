@@ -49,6 +49,14 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, std::filesystem::path resou
 StageRenderer::~StageRenderer() = default;
 
 void StageRenderer::render(const Group& root, double scaleX, double scaleY) {
+  renderFrame(root, Affine::scaling(scaleX, scaleY), std::nullopt);
+}
+
+void StageRenderer::render(const Group& root, const LetterboxFit& fit) {
+  renderFrame(root, fit.toWindow(), fit.canvasBox());
+}
+
+void StageRenderer::renderFrame(const Group& root, const Affine& toOutput, const std::optional<Bounds>& canvas) {
   ++frame_;
   int width = 0;
   int height = 0;
@@ -57,11 +65,14 @@ void StageRenderer::render(const Group& root, double scaleX, double scaleY) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  textScale_ = std::max(scaleX, scaleY);
+  textScale_ = std::max(std::abs(toOutput.a), std::abs(toOutput.d));
   // What was composed for objects that no longer exist goes at once: a
   // scene left behind frees its offscreen pixels even when frames are rare.
   std::erase_if(compositions_, [](const auto& item) { return item.second.owner.expired(); });
-  draw(root, Affine::scaling(scaleX, scaleY), 1.0);
+  // Nothing the canvas holds beyond its edges shows on the bars.
+  const bool shown = !canvas || clip_.push(pixelRect(*canvas));
+  if (shown) draw(root, toOutput, 1.0);
+  if (canvas && shown) clip_.pop();
   if (frame_ % kSweepEveryFrames == 0) sweep();
 }
 

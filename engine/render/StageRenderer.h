@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/display/Group.h"
+#include "engine/display/LetterboxFit.h"
 #include "engine/display/ScrollView.h"
 #include "engine/display/Shapes.h"
 #include "engine/render/ClipStack.h"
@@ -34,6 +35,8 @@ class StageRenderer {
   // Clears the output to black and draws the visible part of the tree.
   // scaleX and scaleY are output pixels per content unit on each axis.
   void render(const Group& root, double scaleX, double scaleY);
+  // Draws the canvas where `fit` puts it; the bars around it stay black.
+  void render(const Group& root, const LetterboxFit& fit);
 
   // Objects drawn offscreen whose pixels are kept for the next frame.
   std::size_t compositionCount() const { return compositions_.size(); }
@@ -55,6 +58,7 @@ class StageRenderer {
     std::weak_ptr<const DisplayObject> owner;
   };
 
+  void renderFrame(const Group& root, const Affine& toOutput, const std::optional<Bounds>& canvas);
   void draw(const DisplayObject& object, const Affine& parent, double alpha);
   void drawContent(const DisplayObject& object, const Affine& m, double alpha);
   void drawChildren(const Group& group, const Affine& m, double alpha);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
+#include "engine/display/LetterboxFit.h"
 #include "engine/files/InstanceLock.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlHandles.h"
@@ -74,7 +75,9 @@ class DesktopLoop : public ScriptHost {
       needsDraw_ = false;
       int w = 0, h = 0;
       SDL_GetRendererOutputSize(renderer_, &w, &h);
-      stageRenderer_.render(engine_.stage().root(), w / kContentWidth, h / kContentHeight);
+      const LetterboxFit fit = fitCanvas(w, h, kContentWidth, kContentHeight);
+      engine_.device().setPixelsPerContentUnit(fit.scale);
+      stageRenderer_.render(engine_.stage().root(), fit);
       SDL_RenderPresent(renderer_);
     }
     const Micros next = frameTime(engine_.scheduler().frameIndex());
@@ -82,11 +85,15 @@ class DesktopLoop : public ScriptHost {
     if (sleep > 1000) SDL_Delay(static_cast<Uint32>(sleep / 1000));
   }
 
-  Point toContent(int x, int y) const {
-    int w = 1, h = 1;
+  // Mouse positions are in window units, which differ from the renderer's
+  // pixels on high-density screens; the fit is the same shape in both.
+  LetterboxFit windowFit() const {
+    int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return {x * kContentWidth / std::max(1, w), y * kContentHeight / std::max(1, h)};
+    return fitCanvas(w, h, kContentWidth, kContentHeight);
   }
+  std::optional<Point> canvasPointAt(int x, int y) const { return windowFit().canvasPointAt({double(x), double(y)}); }
+  Point toCanvas(int x, int y) const { return windowFit().toCanvas({double(x), double(y)}); }
 
   void suspend() {
     if (suspended_) return;
@@ -119,18 +126,20 @@ class DesktopLoop : public ScriptHost {
           needsDraw_ = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) {
+          // A press on the bars touches nothing.
+          if (e.button.button != SDL_BUTTON_LEFT) break;
+          if (const auto p = canvasPointAt(e.button.x, e.button.y)) {
             mouseDown_ = true;
-            engine_.touchBegan(toContent(e.button.x, e.button.y));
+            engine_.touchBegan(*p);
           }
           break;
         case SDL_MOUSEMOTION:
-          if (mouseDown_) engine_.touchMoved(toContent(e.motion.x, e.motion.y));
+          if (mouseDown_) engine_.touchMoved(toCanvas(e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            engine_.touchEnded(toContent(e.button.x, e.button.y));
+            engine_.touchEnded(toCanvas(e.button.x, e.button.y));
           }
           break;
         default: break;
@@ -193,7 +202,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     audio = std::make_unique<RecordingAudio>();
   }
   EngineOptions options = engineOptionsFor(settings, false);
-  options.pixelsPerContentUnit = std::min(outW / kContentWidth, outH / kContentHeight);
+  options.pixelsPerContentUnit = fitCanvas(outW, outH, kContentWidth, kContentHeight).scale;
   int status = 0;
   {
     Engine engine(std::move(options), std::move(audio));

@@ -1,0 +1,148 @@
+// The app in a real X window of another shape than its canvas, photographed
+// from the screen: black bars at the sides and a true picture between them.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/display/LetterboxFit.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+
+bool haveCommand(const std::string& name) {
+  return std::system(("command -v '" + name + "' > /dev/null 2>&1").c_str()) == 0;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Picture loadRgb(const fs::path& file) {
+  Picture loaded(IMG_Load(file.c_str()));
+  if (!loaded) return nullptr;
+  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+}
+
+SDL_Color pixelAt(const SDL_Surface* s, int x, int y) {
+  const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 3;
+  return {p[0], p[1], p[2], 255};
+}
+
+bool isBlack(SDL_Color c) { return c.r <= 4 && c.g <= 4 && c.b <= 4; }
+
+bool columnIsBlack(const SDL_Surface* s, int x) {
+  for (int y = 0; y < s->h; ++y) {
+    if (!isBlack(pixelAt(s, x, y))) return false;
+  }
+  return true;
+}
+
+// Columns of nothing but black from the left and from the right edge.
+std::pair<int, int> barWidths(const SDL_Surface* s) {
+  int left = 0;
+  while (left < s->w && columnIsBlack(s, left)) ++left;
+  int right = 0;
+  while (right < s->w - left && columnIsBlack(s, s->w - 1 - right)) ++right;
+  return {left, right};
+}
+
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+// The box of the avatar's bright gold and orange against the dark stage
+// around it, searched within `area` (window pixels).
+Box brightBox(const SDL_Surface* s, const engine::Bounds& area) {
+  Box box{s->w, s->h, -1, -1};
+  const int x0 = std::max(0, static_cast<int>(area.left));
+  const int x1 = std::min(s->w - 1, static_cast<int>(area.right));
+  const int y0 = std::max(0, static_cast<int>(area.top));
+  const int y1 = std::min(s->h - 1, static_cast<int>(area.bottom));
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (pixelAt(s, x, y).r <= 150) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+TEST(DesktopWindow, A16By10WindowShowsTheMenuUndistortedBetweenBlackBars) {
+  if (!haveCommand("xvfb-run") || !haveCommand("import")) GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
+  testsupport::TempDir dir;
+  const fs::path canvas = dir.path() / "canvas.png";
+  const fs::path window = dir.path() / "window.png";
+  // The canvas screenshot says the menu is up; the screen is photographed
+  // while the app waits.
+  std::ofstream(dir.path() / "script.txt")
+      << "wait 500\nexpect-scene mainmenu\nscreenshot " << canvas.string() << "\nwait 60000\nquit\n";
+  std::ofstream(dir.path() / "run.sh")
+      << "SDL_VIDEODRIVER=x11 '" NIMBREL_APP_BINARY "' --window " << kWindowWidth << "x" << kWindowHeight
+      << " --data-dir '" << (dir.path() / "data").string() << "' --script '" << (dir.path() / "script.txt").string()
+      << "' &\n"
+         "app=$!\n"
+         "i=0\n"
+         "while [ ! -s '"
+      << canvas.string()
+      << "' ] && [ $i -lt 900 ] && kill -0 $app 2> /dev/null; do sleep 0.1; i=$((i + 1)); done\n"
+         "sleep 2\n"
+         "import -window root '"
+      << window.string()
+      << "'\n"
+         "status=$?\n"
+         "kill $app 2> /dev/null\n"
+         "wait $app\n"
+         "exit $status\n";
+  const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWindowWidth) + "x" +
+                              std::to_string(kWindowHeight) + "x24' sh '" + (dir.path() / "run.sh").string() + "' > '" +
+                              (dir.path() / "log.txt").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir.path() / "log.txt");
+  ASSERT_TRUE(fs::exists(canvas)) << "the menu was never shown";
+  const Picture shot = loadRgb(window);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->w, kWindowWidth);
+  ASSERT_EQ(shot->h, kWindowHeight);
+
+  // 1280 - 800 * 4 / 3 = 213 columns of bars, split evenly.
+  const auto [left, right] = barWidths(shot.get());
+  EXPECT_GE(left, 105);
+  EXPECT_LE(left, 108);
+  EXPECT_GE(right, 105);
+  EXPECT_LE(right, 108);
+  EXPECT_NEAR(left + right, 213, 2);
+
+  // The round avatar (canvas box 56..223 x 206..373) stays round.
+  const engine::LetterboxFit fit = engine::fitCanvas(kWindowWidth, kWindowHeight, 1024, 768);
+  const Picture flat = loadRgb(canvas);
+  ASSERT_TRUE(flat);
+  const Box drawn = brightBox(flat.get(), {30, 190, 250, 395});
+  ASSERT_GT(drawn.width(), 100);
+  EXPECT_NEAR(drawn.width(), drawn.height(), 3) << "the canvas's own avatar";
+  const engine::Bounds area{fit.toWindow().apply({30, 190}).x, fit.toWindow().apply({30, 190}).y,
+                            fit.toWindow().apply({250, 395}).x, fit.toWindow().apply({250, 395}).y};
+  const Box seen = brightBox(shot.get(), area);
+  ASSERT_GT(seen.width(), 100);
+  EXPECT_NEAR(static_cast<double>(seen.width()) / seen.height(), 1.0, 0.03)
+      << seen.width() << " x " << seen.height() << " pixels";
+  EXPECT_NEAR(seen.width(), drawn.width() * fit.scale, 4);
+  EXPECT_NEAR(seen.left, fit.toWindow().apply({double(drawn.left), 0}).x, 4);
+}
+
+}  // namespace
