@@ -50,6 +50,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (!v || !parseWindowSize(*v, cl.windowWidth, cl.windowHeight)) {
         return {std::nullopt, "--window needs a size such as 1024x768, got '" + (v ? *v : std::string()) + "'"};
       }
+      cl.windowSizeGiven = true;
     } else {
       return {std::nullopt, "unknown option '" + arg + "'"};
     }
@@ -65,7 +66,7 @@ std::string usageText(const std::string& program, const std::string& documentsFo
          ")\n"
          "  --headless       no window, no audio device, virtual time\n"
          "  --script FILE    run a script of commands (see README)\n"
-         "  --window WxH     window size (default 1024x768)\n"
+         "  --window WxH     window size (default: fits the screen, at most 1024x768)\n"
          "  --fullscreen     fill the screen\n"
          "  --help           show this text\n"
          "  --version        show the version\n";

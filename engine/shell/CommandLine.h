@@ -10,8 +10,11 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   bool headless = false;
   std::optional<std::filesystem::path> script;
+  // Without --window the desktop shell fits the window to the screen, at
+  // most this size.
   int windowWidth = 1024;
   int windowHeight = 768;
+  bool windowSizeGiven = false;
   bool fullscreen = false;
   bool help = false;
   bool version = false;

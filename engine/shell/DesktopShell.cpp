@@ -13,6 +13,7 @@
 #include "engine/render/StageRenderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/Shell.h"
+#include "engine/shell/WindowSize.h"
 #include "engine/video/MpvVideoPlayer.h"
 
 namespace engine {
@@ -157,6 +158,26 @@ class DesktopLoop : public ScriptHost {
   bool mouseDown_ = false;
 };
 
+// Without a size asked for, the window fits the screen it opens on, title
+// bar included.
+void fitWindowToScreen(SDL_Window* window) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // Window managers tell the frame only once a window is shown; until then
+  // allow for a usual title bar.
+  constexpr int kAssumedTitleBar = 40;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top <= 0) top = kAssumedTitleBar;
+  left = std::max(0, left);
+  right = std::max(0, right);
+  bottom = std::max(0, bottom);
+  const WindowSize size = defaultWindowSize(usable.w - left - right, usable.h - bottom, top);
+  SDL_SetWindowSize(window, size.width, size.height);
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - left - right - size.width) / 2),
+                        usable.y + top + std::max(0, (usable.h - top - bottom - size.height) / 2));
+}
+
 }  // namespace
 
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
@@ -178,14 +199,20 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     return 1;
   }
   const CommandLine& cl = settings.commandLine;
+  const bool fitToScreen = !cl.windowSizeGiven && !cl.fullscreen;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cl.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fitToScreen) flags |= SDL_WINDOW_HIDDEN;
   std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(settings.identity.windowTitle.c_str(),
                                                                      SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                                      cl.windowWidth, cl.windowHeight, flags));
   if (!window) {
     errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";
     return 1;
+  }
+  if (fitToScreen) {
+    fitWindowToScreen(window.get());
+    SDL_ShowWindow(window.get());
   }
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));

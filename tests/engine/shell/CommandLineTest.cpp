@@ -14,6 +14,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.options->script, std::filesystem::path("s.txt"));
   EXPECT_EQ(r.options->windowWidth, 800);
   EXPECT_EQ(r.options->windowHeight, 600);
+  EXPECT_TRUE(r.options->windowSizeGiven);
   EXPECT_TRUE(r.options->fullscreen);
 }
 
@@ -24,6 +25,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
   EXPECT_FALSE(r.options->dataDir);
   EXPECT_EQ(r.options->windowWidth, 1024);
   EXPECT_EQ(r.options->windowHeight, 768);
+  EXPECT_FALSE(r.options->windowSizeGiven);
 }
 
 struct Bad {

@@ -84,18 +84,18 @@ Box brightBox(const SDL_Surface* s, const engine::Bounds& area) {
   return box;
 }
 
-TEST(DesktopWindow, A16By10WindowShowsTheMenuUndistortedBetweenBlackBars) {
-  if (!haveCommand("xvfb-run") || !haveCommand("import")) GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
-  testsupport::TempDir dir;
-  const fs::path canvas = dir.path() / "canvas.png";
-  const fs::path window = dir.path() / "window.png";
-  // The canvas screenshot says the menu is up; the screen is photographed
-  // while the app waits.
-  std::ofstream(dir.path() / "script.txt")
-      << "wait 500\nexpect-scene mainmenu\nscreenshot " << canvas.string() << "\nwait 60000\nquit\n";
-  std::ofstream(dir.path() / "run.sh")
-      << "SDL_VIDEODRIVER=x11 '" NIMBREL_APP_BINARY "' --window " << kWindowWidth << "x" << kWindowHeight
-      << " --data-dir '" << (dir.path() / "data").string() << "' --script '" << (dir.path() / "script.txt").string()
+// Runs the app's menu in a window under Xvfb on a screen of this size and,
+// once the menu is up, runs `look` (a shell command) while the app waits.
+// False when any of it fails; its output is in log.txt.
+bool runOnScreen(const fs::path& dir, int screenWidth, int screenHeight, const std::string& options,
+                 const std::string& look) {
+  const fs::path canvas = dir / "canvas.png";
+  // The canvas screenshot says the menu is up.
+  std::ofstream(dir / "script.txt") << "wait 500\nexpect-scene mainmenu\nscreenshot " << canvas.string()
+                                    << "\nwait 60000\nquit\n";
+  std::ofstream(dir / "run.sh")
+      << "SDL_VIDEODRIVER=x11 '" NIMBREL_APP_BINARY "' " << options << " --data-dir '" << (dir / "data").string()
+      << "' --script '" << (dir / "script.txt").string()
       << "' &\n"
          "app=$!\n"
          "i=0\n"
@@ -103,18 +103,27 @@ TEST(DesktopWindow, A16By10WindowShowsTheMenuUndistortedBetweenBlackBars) {
       << canvas.string()
       << "' ] && [ $i -lt 900 ] && kill -0 $app 2> /dev/null; do sleep 0.1; i=$((i + 1)); done\n"
          "sleep 2\n"
-         "import -window root '"
-      << window.string()
-      << "'\n"
+      << look
+      << "\n"
          "status=$?\n"
          "kill $app 2> /dev/null\n"
          "wait $app\n"
          "exit $status\n";
-  const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWindowWidth) + "x" +
-                              std::to_string(kWindowHeight) + "x24' sh '" + (dir.path() / "run.sh").string() + "' > '" +
-                              (dir.path() / "log.txt").string() + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir.path() / "log.txt");
-  ASSERT_TRUE(fs::exists(canvas)) << "the menu was never shown";
+  const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(screenWidth) + "x" +
+                              std::to_string(screenHeight) + "x24' sh '" + (dir / "run.sh").string() + "' > '" +
+                              (dir / "log.txt").string() + "' 2>&1";
+  return std::system(command.c_str()) == 0 && fs::exists(canvas);
+}
+
+TEST(DesktopWindow, A16By10WindowShowsTheMenuUndistortedBetweenBlackBars) {
+  if (!haveCommand("xvfb-run") || !haveCommand("import")) GTEST_SKIP() << "needs xvfb-run and ImageMagick's import";
+  testsupport::TempDir dir;
+  const fs::path canvas = dir.path() / "canvas.png";
+  const fs::path window = dir.path() / "window.png";
+  ASSERT_TRUE(runOnScreen(dir.path(), kWindowWidth, kWindowHeight,
+                          "--window " + std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight),
+                          "import -window root '" + window.string() + "'"))
+      << "see " << (dir.path() / "log.txt");
   const Picture shot = loadRgb(window);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->w, kWindowWidth);
@@ -143,6 +152,25 @@ TEST(DesktopWindow, A16By10WindowShowsTheMenuUndistortedBetweenBlackBars) {
       << seen.width() << " x " << seen.height() << " pixels";
   EXPECT_NEAR(seen.width(), drawn.width() * fit.scale, 4);
   EXPECT_NEAR(seen.left, fit.toWindow().apply({double(drawn.left), 0}).x, 4);
+}
+
+TEST(DesktopWindow, WithoutASizeIsTheLargest4By3ThatFitsTheScreen) {
+  if (!haveCommand("xvfb-run") || !haveCommand("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  testsupport::TempDir dir;
+  const fs::path geometry = dir.path() / "geometry.txt";
+  ASSERT_TRUE(runOnScreen(dir.path(), 1024, 700, "",
+                          "xdotool search --name Nimbrel getwindowgeometry --shell > '" + geometry.string() + "'"))
+      << "see " << (dir.path() / "log.txt");
+  std::ifstream in(geometry);
+  int width = 0, height = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+  }
+  // Below a 1024 x 768 window: room for a title bar on a 700 pixel screen.
+  EXPECT_EQ(width * 3, height * 4) << width << " x " << height;
+  EXPECT_LE(height, 700 - 20);
+  EXPECT_GE(height, 600);
 }
 
 }  // namespace
