@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/display/DisplayFactory.h"
+#include "engine/display/LetterboxFit.h"
 #include "engine/display/Stage.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
@@ -122,14 +123,15 @@ class RenderTest : public ::testing::Test {
   // Draws the tree onto a canvas that keeps its renderer (and so its caches)
   // from one call to the next.
   const SDL_Surface* draw(int width = 1024, int height = 768) {
-    if (!canvas_ || canvas_->w != width || canvas_->h != height) {
-      stageRenderer_.reset();
-      renderer_.reset();
-      canvas_ = makeRgbaSurface(width, height);
-      renderer_.reset(SDL_CreateSoftwareRenderer(canvas_.get()));
-      stageRenderer_ = std::make_unique<StageRenderer>(renderer_.get(), resources(), *fonts_);
-    }
+    prepare(width, height);
     stageRenderer_->render(root(), width / kContentWidth, height / kContentHeight);
+    SDL_RenderFlush(renderer_.get());
+    return canvas_.get();
+  }
+  // The same, with the canvas fitted into the output between bars.
+  const SDL_Surface* drawFitted(int width, int height) {
+    prepare(width, height);
+    stageRenderer_->render(root(), fitCanvas(width, height, kContentWidth, kContentHeight));
     SDL_RenderFlush(renderer_.get());
     return canvas_.get();
   }
@@ -146,6 +148,16 @@ class RenderTest : public ::testing::Test {
   Stage stage_;
 
  private:
+  void prepare(int width, int height) {
+    if (!canvas_ || canvas_->w != width || canvas_->h != height) {
+      stageRenderer_.reset();
+      renderer_.reset();
+      canvas_ = makeRgbaSurface(width, height);
+      renderer_.reset(SDL_CreateSoftwareRenderer(canvas_.get()));
+      stageRenderer_ = std::make_unique<StageRenderer>(renderer_.get(), resources(), *fonts_);
+    }
+  }
+
   SurfacePtr canvas_;
   RendererPtr renderer_;
   std::unique_ptr<StageRenderer> stageRenderer_;
