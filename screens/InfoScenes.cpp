@@ -18,7 +18,8 @@ constexpr const char* kVideosKey = "newTimer_video";
 
 }  // namespace
 
-void buildInfoScreen(AppState& state, engine::Group& view, const std::string& title, const std::string& homeKey) {
+engine::KeyListener buildInfoScreen(AppState& state, engine::Group& view, const std::string& title,
+                                    const std::string& homeKey) {
   const auto& d = state.engine.display();
   auto background = d.newImage(&view, state.imgDir + "p1_background.png", 1024, 770);
   background->setName("background");
@@ -36,13 +37,19 @@ void buildInfoScreen(AppState& state, engine::Group& view, const std::string& ti
   text->y = 5;
   const std::string home = state.imgDir + "home.png";
   AppState* s = &state;
-  auto button = engine::newImageButton(d, &view, home, home, 40, 40, [s, homeKey] {
+  auto goHome = [s, homeKey] {
     deferAction(*s, homeKey,
                 [s] { gotoScene(s->engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromRight(200)); });
-  });
+  };
+  auto button = engine::newImageButton(d, &view, home, home, 40, 40, goHome);
   button->setName("butHome");
   button->x = 956;
   button->y = 27;
+  return state.engine.keys().add([goHome](engine::Key key) {
+    if (key != engine::Key::Escape && key != engine::Key::Back) return false;
+    goHome();
+    return true;
+  });
 }
 
 void HelpScene::create(engine::Group& view) {
@@ -51,7 +58,7 @@ void HelpScene::create(engine::Group& view) {
 }
 
 void HelpScene::enter(engine::Group& view) {
-  buildInfoScreen(state_, view, "Nimbrel Help", "newTimer_home");
+  keys_ = buildInfoScreen(state_, view, "Nimbrel Help", "newTimer_home");
   engine::Group* target = &view;
   pendingSlides_ = state_.engine.scheduler().after(kSlidesDelayMs, [this, target] { showSlides(*target); });
 }
@@ -82,6 +89,7 @@ void HelpScene::showSlides(engine::Group& view) {
 void HelpScene::exit(engine::Group& view) {
   (void)view;
   pendingSlides_.reset();
+  keys_.reset();
 }
 
 void VideosScene::create(engine::Group& view) {
@@ -90,7 +98,7 @@ void VideosScene::create(engine::Group& view) {
 }
 
 void VideosScene::enter(engine::Group& view) {
-  buildInfoScreen(state_, view, "Nimbrel Training Videos", kVideosKey);
+  keys_ = buildInfoScreen(state_, view, "Nimbrel Training Videos", kVideosKey);
   const auto& d = state_.engine.display();
   struct Entry {
     const char* name;
@@ -109,6 +117,11 @@ void VideosScene::enter(engine::Group& view) {
     button->x = e.x;
     button->y = 410;
   }
+}
+
+void VideosScene::exit(engine::Group& view) {
+  (void)view;
+  keys_.reset();
 }
 
 void VideosScene::play(const std::string& file) {

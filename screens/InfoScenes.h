@@ -11,8 +11,10 @@ namespace nimbrel {
 
 inline constexpr double kSlidesDelayMs = 500;
 
-// The background, the top bar with its title, and the home button.
-void buildInfoScreen(AppState& state, engine::Group& view, const std::string& title, const std::string& homeKey);
+// The background, the top bar with its title, and the home button; the
+// listener makes Escape and Back do what the button does while it lives.
+[[nodiscard]] engine::KeyListener buildInfoScreen(AppState& state, engine::Group& view, const std::string& title,
+                                                  const std::string& homeKey);
 
 class HelpScene : public engine::Scene {
  public:
@@ -26,6 +28,7 @@ class HelpScene : public engine::Scene {
   void showSlides(engine::Group& view);
   AppState& state_;
   engine::ScopedTimer pendingSlides_;
+  engine::KeyListener keys_;
 };
 
 class VideosScene : public engine::Scene {
@@ -33,10 +36,12 @@ class VideosScene : public engine::Scene {
   explicit VideosScene(AppState& state) : state_(state) {}
   void create(engine::Group& view) override;
   void enter(engine::Group& view) override;
+  void exit(engine::Group& view) override;
 
  private:
   void play(const std::string& file);
   AppState& state_;
+  engine::KeyListener keys_;
 };
 
 }  // namespace nimbrel

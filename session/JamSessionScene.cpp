@@ -52,13 +52,20 @@ void JamSessionScene::create(engine::Group& view) {
                                           [this](const engine::FrameEvent&) { fretboard_.startRotation(); });
 }
 
+void JamSessionScene::enter(engine::Group& view) {
+  (void)view;
+  keys_ = app_.engine.keys().add([this](engine::Key key) { return onKey(key); });
+}
+
 void JamSessionScene::exit(engine::Group& view) {
   (void)view;
   rotation_.reset();
+  keys_.reset();
 }
 
 void JamSessionScene::destroy(engine::Group& view) {
   (void)view;
+  keys_.reset();
   loopOn_ = false;
   myLoopTimer.cancel();
   spinLoop_.reset();
@@ -117,11 +124,13 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   countDownText->x = 850;
   countDownText->y = kTitleTop;
 
-  butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] {
-    deferAction(app_, "newTimer_home", [this] {
-      if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
-      gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
-    });
+  butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] { goHome(); });
+}
+
+void JamSessionScene::goHome() {
+  deferAction(app_, "newTimer_home", [this] {
+    if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
+    gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
   });
 }
 
@@ -138,22 +147,9 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
   navigationBar->x = 511;
   navigationBar->y = 742 - k;
 
-  butPrev = button(view, "butPrev", "butprev.png", 48, 47, 95, 743 - k, [this] {
-    deferAction(app_, "newTimer_PrevTouch", [this] {
-      resetCountdown();
-      step(previousPosition(session_.currentPosition, session_.positionCount));
-    });
-  });
-  butNext = button(view, "butNext", "butnext.png", 48, 47, 220, 743 - k, [this] {
-    deferAction(app_, "newTimer_next", [this] {
-      resetCountdown();
-      step(nextPosition(session_.currentPosition, session_.positionCount));
-    });
-  });
-  butLoop = button(view, "butLoop", "butloop.png", 45, 48, 350, 742 - k, [this] {
-    loopOn_ = !loopOn_;
-    if (view_) setLoop(loopOn_, *view_);
-  });
+  butPrev = button(view, "butPrev", "butprev.png", 48, 47, 95, 743 - k, [this] { stepBack(); });
+  butNext = button(view, "butNext", "butnext.png", 48, 47, 220, 743 - k, [this] { stepOn(); });
+  butLoop = button(view, "butLoop", "butloop.png", 45, 48, 350, 742 - k, [this] { switchLoop(); });
   butRestart = button(view, "butRestart", "butrestart.png", 44, 42, 509, 742 - k, [this] {
     deferAction(app_, "newTimer_Restart", [this] {
       resetCountdown();
@@ -168,6 +164,37 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
       showSettingsWindow();
     });
   });
+}
+
+void JamSessionScene::stepBack() {
+  deferAction(app_, "newTimer_PrevTouch", [this] {
+    resetCountdown();
+    step(previousPosition(session_.currentPosition, session_.positionCount));
+  });
+}
+
+void JamSessionScene::stepOn() {
+  deferAction(app_, "newTimer_next", [this] {
+    resetCountdown();
+    step(nextPosition(session_.currentPosition, session_.positionCount));
+  });
+}
+
+void JamSessionScene::switchLoop() {
+  loopOn_ = !loopOn_;
+  if (view_) setLoop(loopOn_, *view_);
+}
+
+bool JamSessionScene::onKey(engine::Key key) {
+  switch (key) {
+    case engine::Key::Escape:
+    case engine::Key::Back: goHome(); return true;
+    case engine::Key::Left: stepBack(); return true;
+    case engine::Key::Right: stepOn(); return true;
+    case engine::Key::Space: switchLoop(); return true;
+    case engine::Key::F11: return false;
+  }
+  return false;
 }
 
 void JamSessionScene::step(int position) {

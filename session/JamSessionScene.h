@@ -25,6 +25,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   ~JamSessionScene() override;
 
   void create(engine::Group& view) override;
+  void enter(engine::Group& view) override;
   void exit(engine::Group& view) override;
   void destroy(engine::Group& view) override;
 
@@ -57,6 +58,12 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
                                               double h, double x, double y, std::function<void()> onRelease);
   void resetCountdown() { countdown_ = app_.settings.Loop_value; }
   void step(int position);
+  // What the home, previous, next and loop buttons do, by touch or by key.
+  void goHome();
+  void stepBack();
+  void stepOn();
+  void switchLoop();
+  bool onKey(engine::Key key);
 
   AppState& app_;
   engine::Group* view_ = nullptr;
@@ -69,6 +76,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   engine::TimerHandle myLoopTimer;
   engine::ScopedFrameListener spinLoop_;
   engine::ScopedFrameListener rotation_;
+  engine::KeyListener keys_;
 };
 
 }  // namespace nimbrel

@@ -18,6 +18,7 @@ void JamSessionScene::showSettingsWindow() {
   auto& gui = *app_.GUI;
   engine::WindowSpec window = appWindow(app_, kSettingsWindow, "Settings", 390, 510);
   window.leastHeight = 510;
+  window.backButton = "buttonCancel";
   if (!gui.newWindow(window)) return;  // one at a time
 
   const SettingsRecord& s = app_.settings;

@@ -24,6 +24,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio)
   scenes_->setChangeObserver([this](bool changing) {
     if (changing) touch_.cancelAll(scheduler_.now());
     touch_.setBlocked(changing);
+    keys_.setBlocked(changing);
   });
   scheduler_.setAfterPassHook([this] { scenes_->applyPending(); });
 }
@@ -98,6 +99,11 @@ void Engine::touchMoved(Point p, int id) {
 
 void Engine::touchEnded(Point p, int id) {
   touch_.ended(p, scheduler_.now(), id);
+  scheduler_.settle();
+}
+
+void Engine::keyPressed(Key key) {
+  keys_.dispatch(key);
   scheduler_.settle();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/display/DisplayFactory.h"
 #include "engine/display/Stage.h"
 #include "engine/files/Files.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/runtime/AppEvents.h"
 #include "engine/runtime/WidgetHost.h"
@@ -56,6 +57,7 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   const SceneManager& scenes() const { return *scenes_; }
   TouchDispatcher& touch() { return touch_; }
+  KeyDispatcher& keys() { return keys_; }
   Tweens& tweens() { return *tweens_; }
   Files& files() { return files_; }
   const Files& files() const { return files_; }
@@ -80,10 +82,11 @@ class Engine {
   // Delivers an event at once, then applies the scene changes it asked for.
   void deliver(AppEvent event);
 
-  // Touch at content coordinates, applied at once, then settled.
+  // Touch at content coordinates and key presses, applied at once, then settled.
   void touchBegan(Point p, int id = 0);
   void touchMoved(Point p, int id = 0);
   void touchEnded(Point p, int id = 0);
+  void keyPressed(Key key);
 
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -125,6 +128,7 @@ class Engine {
   Stage stage_;
   std::unique_ptr<DisplayFactory> display_;
   TouchDispatcher touch_;
+  KeyDispatcher keys_;
   std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<VideoPlayer> video_;

@@ -47,6 +47,7 @@ constexpr Grammar kGrammar[] = {
     {"tap-at", ScriptOp::TapAt, 2, false},
     {"drag", ScriptOp::Drag, 5, false},
     {"select", ScriptOp::Select, 0, true},
+    {"key", ScriptOp::Key, 0, true},
     {"event", ScriptOp::Event, 0, true},
     {"screenshot", ScriptOp::Screenshot, 0, true},
     {"dump", ScriptOp::Dump, 0, true},
@@ -106,6 +107,11 @@ ParsedScript parseScript(std::string_view source, const std::set<std::string>& a
         auto event = parseAppEvent(rest);
         if (!event) return ScriptError{lineNumber, "unknown event '" + std::string(rest) + "'"};
         command.event = *event;
+      }
+      if (grammar->op == ScriptOp::Key) {
+        auto key = parseKey(rest);
+        if (!key) return ScriptError{lineNumber, "unknown key '" + std::string(rest) + "'"};
+        command.key = *key;
       }
     } else {
       const auto args = words(rest);

@@ -3,6 +3,7 @@
 // without a byte-order mark. One command a line; '#' starts a comment;
 // blank lines are skipped:
 //   wait MS | tap NAME | tap-at X Y | drag X1 Y1 X2 Y2 MS | select TEXT
+//   key Escape|Back|Left|Right|Space|F11
 //   event start|suspend|resume|exit | screenshot FILE | dump FILE
 //   expect-scene NAME | expect-text TEXT | quit
 //   record DIR (frames at 30 a second while time passes) | record-stop
@@ -13,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/input/Key.h"
 #include "engine/runtime/AppEvents.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ enum class ScriptOp {
   TapAt,
   Drag,
   Select,
+  Key,
   Event,
   Screenshot,
   Dump,
@@ -41,6 +44,7 @@ struct ScriptCommand {
   std::vector<double> numbers;  // MS; X Y; X1 Y1 X2 Y2 MS
   AppEvent event = AppEvent::Start;
   std::string keyword;  // an app command's name
+  Key key = Key::Escape;
 };
 
 struct ScriptError {

@@ -114,6 +114,7 @@ ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& h
         tapAt(engine, *p);
         break;
       }
+      case ScriptOp::Key: engine.keyPressed(c.key); break;
       case ScriptOp::Event: engine.deliver(c.event); break;
       case ScriptOp::Screenshot:
         if (!host.screenshot(c.text)) return fail(c, "screenshot: could not write " + c.text);

@@ -26,6 +26,19 @@ struct SdlVideo {
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
+// The keys the engine knows, from SDL's; SDLK_AC_BACK is Android's back button.
+std::optional<Key> keyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+  }
+}
+
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -125,6 +138,10 @@ class DesktopLoop : public ScriptHost {
             engine_.touch().cancelAll(engine_.scheduler().now());
           }
           needsDraw_ = true;
+          break;
+        case SDL_KEYDOWN:
+          // A held key acts once.
+          if (auto key = keyOf(e.key.keysym.sym); key && e.key.repeat == 0) engine_.keyPressed(*key);
           break;
         case SDL_MOUSEBUTTONDOWN:
           // A press on the bars touches nothing.
@@ -237,6 +254,13 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     const char* windowSystem = SDL_GetCurrentVideoDriver();
     engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler(), windowSystem ? windowSystem : ""));
     if (starter) starter(engine);
+    // Last in the chain: F11 switches between the window and the full screen.
+    const KeyListener fullScreenKey = engine.keys().add([w = window.get()](Key key) {
+      if (key != Key::F11) return false;
+      const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return true;
+    });
     std::optional<std::vector<ScriptCommand>> script;
     if (settings.script) {
       script = parseScriptSource(*settings.script, engine.scriptCommandNames(), settings.identity.name, errors);

@@ -34,6 +34,7 @@ bool StorePopup::showRatingPopup(const RatingRequest& request, std::function<voi
   window.caption = request.appName.empty() ? "Rate This App" : "Rate " + request.appName;
   window.width = 420;
   window.scale = look_.scale;
+  window.backButton = kNotNowButton;
   if (!toolkit_.newWindow(std::move(window))) return false;
   request_ = request;
   onChoice_ = std::move(onChoice);

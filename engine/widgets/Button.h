@@ -12,6 +12,7 @@ class Button : public Control {
   std::string caption() const override { return options_.caption; }
   void setCaption(std::string caption) { options_.caption = std::move(caption); }
   bool isPressed() const { return pressed_; }
+  const std::function<void()>& onRelease() const { return options_.onRelease; }
 
   Placement placement() const override { return options_.placement; }
   ControlPosition position() const override { return {options_.x, options_.y}; }

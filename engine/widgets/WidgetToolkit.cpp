@@ -15,7 +15,11 @@
 
 namespace engine {
 
-WidgetToolkit::WidgetToolkit(Engine& engine) : engine_(engine) { engine_.setWidgetHost(this); }
+WidgetToolkit::WidgetToolkit(Engine& engine) : engine_(engine) {
+  engine_.setWidgetHost(this);
+  // Added when the app starts, before any scene: windows hear keys first.
+  backKey_ = engine_.keys().add([this](Key key) { return (key == Key::Escape || key == Key::Back) && pressBack(); });
+}
 
 WidgetToolkit::~WidgetToolkit() {
   windows_.clear();

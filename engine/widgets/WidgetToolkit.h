@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyDispatcher.h"
 #include "engine/runtime/WidgetHost.h"
 #include "engine/widgets/ControlOptions.h"
 #include "engine/widgets/Theme.h"
@@ -72,6 +73,10 @@ class WidgetToolkit : public WidgetHost {
   bool setEditing(const std::string& list, bool on);
   std::optional<bool> isEditing(const std::string& list) const;
 
+  // Escape and Back: the topmost visible window with a way out (its back
+  // button, else its close button) takes it. False when none has one.
+  bool pressBack();
+
   // For tests and tools that look closer.
   Window* findWindow(const std::string& name) const;
   Widget* findWidget(const std::string& name) const;
@@ -89,6 +94,7 @@ class WidgetToolkit : public WidgetHost {
   Theme defaults_;
   std::map<std::string, Theme> themes_;
   std::vector<std::unique_ptr<Window>> windows_;  // oldest first, as they stack
+  KeyListener backKey_;
 };
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class Window : public Widget {
   bool isVisible() const override;
 
   const WindowSpec& options() const { return options_; }
+  // What its close button does.
+  const std::function<void()>& closeAction() const { return requestClose_; }
   const Theme& theme() const { return *theme_; }
   double effectiveScale() const { return scale_; }
   // Size in units, before scaling.

@@ -27,6 +27,9 @@ struct WindowSpec {
   bool shadow = true;
   bool closeButton = false;
   DragAxes drag = DragAxes::None;
+  // The button of this window that Escape and Back press; with none, they
+  // close it as its close button would, if it has one, or leave it be.
+  std::string backButton;
   // After its close button destroyed it.
   std::function<void()> onClose;
 };

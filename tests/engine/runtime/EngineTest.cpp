@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/input/Tappable.h"
@@ -115,6 +116,27 @@ TEST_F(EngineTest, TouchesAreHeldOffWhileASceneSlidesIn) {
   engine->touchBegan({500, 400});
   engine->touchEnded({500, 400});
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(EngineTest, KeysAreHeldOffWhileASceneSlidesIn) {
+  auto engine = make(1.0, "Desktop");
+  std::vector<Key> heard;
+  const KeyListener listener = engine->keys().add([&](Key key) {
+    heard.push_back(key);
+    return true;
+  });
+  engine->scenes().registerScene("a", [] { return std::make_unique<Scene>(); });
+  engine->scenes().registerScene("b", [] { return std::make_unique<Scene>(); });
+  engine->scenes().gotoScene("a");
+  engine->scheduler().advanceBy(0);
+  engine->keyPressed(Key::Left);
+  engine->scenes().gotoScene("b", Transition::slideFromRight(200));
+  engine->scheduler().advanceBy(100);
+  engine->keyPressed(Key::Escape);
+  EXPECT_EQ(heard, (std::vector<Key>{Key::Left}));
+  engine->scheduler().advanceBy(150);
+  engine->keyPressed(Key::Right);
+  EXPECT_EQ(heard, (std::vector<Key>{Key::Left, Key::Right}));
 }
 
 }  // namespace

@@ -134,3 +134,43 @@ TEST(ScriptParse, AppCommandsTakeTheRestOfTheLineOnceRegistered) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct KeyLine {
+  const char* source;
+  Key key;
+};
+
+class ScriptKeys : public ::testing::TestWithParam<KeyLine> {};
+
+TEST_P(ScriptKeys, NameTheKeyPressed) {
+  const auto parsed = parseScript(GetParam().source);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed)) << GetParam().source;
+  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].op, ScriptOp::Key);
+  EXPECT_EQ(c[0].key, GetParam().key) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptKeys,
+                         ::testing::Values(KeyLine{"key Escape", Key::Escape}, KeyLine{"key Back\n", Key::Back},
+                                           KeyLine{"key Left # step back", Key::Left},
+                                           KeyLine{"  key   Right  ", Key::Right}, KeyLine{"key Space", Key::Space},
+                                           KeyLine{"key F11\r\n", Key::F11}));
+
+TEST(ScriptKeys, AKeyOfNoNameIsAnErrorNamingItsLine) {
+  for (const BadLine& bad : {BadLine{"key", 1}, BadLine{"wait 5\nkey Enter", 2}, BadLine{"\nkey escape", 2},
+                             BadLine{"key Left Right", 1}, BadLine{"key F12\nquit", 1}}) {
+    const auto parsed = parseScript(bad.source);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << bad.source;
+    EXPECT_EQ(std::get<ScriptError>(parsed).line, bad.line) << bad.source;
+  }
+  const auto parsed = parseScript("key Enter");
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+  EXPECT_EQ(std::get<ScriptError>(parsed).message, "unknown key 'Enter'");
+}
+
+}  // namespace
+}  // namespace engine
