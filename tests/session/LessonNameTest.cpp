@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PracticeFixture.h"
+#include "session/LessonName.h"
 
 namespace nimbrel {
 namespace {
@@ -63,6 +64,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, LessonName,
                                                     "C # Major Pentatonic Scale (High G) \xC2\xB7 Ukulele"},
                                            NameCase{"longest baritone", "bc1b2a80-4108-4a26-af53-517783533b73",
                                                     "Baritone Ukulele E Major Pentatonic"}));
+
+struct FitCase {
+  const char* what;
+  double room;
+  bool shrunk, cut;
+};
+
+class LessonNameFit : public ::testing::TestWithParam<FitCase>, public testsupport::PracticeFixture {};
+
+TEST_P(LessonNameFit, ShrinksThenCutsTheDescriptionAndKeepsTheInstrument) {
+  const auto& c = GetParam();
+  start();
+  auto name = engine->display().newText(nullptr, "", engine::fonts::SystemBold, kLessonNameSize);
+  const LessonNameParts parts = lessonNameOf("C # Major Pentatonic Scale (High G)", Instrument::Ukulele);
+  fitLessonName(*name, parts, 100, 100 + c.room);
+  EXPECT_EQ(name->x, 100) << c.what;
+  EXPECT_LE(name->contentSize().width, c.room) << c.what;
+  EXPECT_EQ(name->fontSize() < kLessonNameSize, c.shrunk) << c.what;
+  EXPECT_GE(name->fontSize(), kLessonNameSmallest) << c.what;
+  const std::string full = "C # Major Pentatonic Scale (High G) \xC2\xB7 Ukulele";
+  const std::string tail = "\xE2\x80\xA6 \xC2\xB7 Ukulele";
+  if (c.cut) {
+    ASSERT_GT(name->text().size(), tail.size()) << c.what;
+    EXPECT_EQ(name->text().substr(name->text().size() - tail.size()), tail) << c.what;
+  } else {
+    EXPECT_EQ(name->text(), full) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LessonNameFit,
+                         ::testing::Values(FitCase{"room to spare", 900, false, false},
+                                           FitCase{"room at a smaller size", 450, true, false},
+                                           FitCase{"too little room", 250, true, true}));
+
+TEST(LessonNameOfCaption, IsLeftOutWhenTheDescriptionBeginsWithIt) {
+  EXPECT_EQ(lessonNameOf("Baritone Ukulele E Major", Instrument::BariUke).instrument, "");
+  EXPECT_EQ(lessonNameOf("E Major", Instrument::BariUke).instrument, "Baritone Ukulele");
+  EXPECT_EQ(lessonNameOf("C Major", Instrument::Bass4).instrument, "Bass");
+}
 
 TEST(LessonNameOfNoCatalogueRow, IsEmpty) {
   testsupport::PracticeFixture f;
