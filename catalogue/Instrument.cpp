@@ -29,6 +29,10 @@ constexpr std::array<double, 4> kFourStringRows{227, 350, 458, 565};
 constexpr std::array<double, 7> kColumns{155, 300, 437, 565, 685, 820, 945};
 constexpr std::array<double, 7> kGuitarColumns{155, 300, 437, 565, 688, 820, 945};
 
+// The dots on the fingerboard; the octave fret has two.
+constexpr std::array<Inlay, 7> kFretInlays{{{3, 1}, {5, 1}, {7, 1}, {9, 1}, {12, 2}, {15, 1}, {17, 1}}};
+constexpr std::array<Inlay, 5> kUkuleleInlays{{{5, 1}, {7, 1}, {10, 1}, {12, 2}, {15, 1}}};
+
 // Two instruments are listed in the "All" view under their code.
 constexpr std::string_view kGuitar = "Guitar";
 constexpr std::string_view kUkulele = "Ukulele";
@@ -40,6 +44,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = {},
      .rows = {},
      .columns = {},
+     .inlays = {},
      .picker = MenuPicker{"musicSheet", "animatedsheet.png", "newTimer_sheet"}},
     {.instrument = Instrument::Bass4,
      .code = "Bass4",
@@ -47,6 +52,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = kBass4Strings,
      .rows = kFourStringRows,
      .columns = kColumns,
+     .inlays = kFretInlays,
      .picker = MenuPicker{"pickBass", "gbass.png", "newTimer_bass"}},
     {.instrument = Instrument::Bass5,
      .code = "Bass5",
@@ -54,6 +60,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = kBass5Strings,
      .rows = kBass5Rows,
      .columns = kColumns,
+     .inlays = kFretInlays,
      .picker = std::nullopt},
     {.instrument = Instrument::Guitar,
      .code = kGuitar,
@@ -61,6 +68,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = kGuitarStrings,
      .rows = kGuitarRows,
      .columns = kGuitarColumns,
+     .inlays = kFretInlays,
      .picker = MenuPicker{"pickGuitar", "gwhite.png", "newTimer_guitar"}},
     {.instrument = Instrument::Ukulele,
      .code = kUkulele,
@@ -68,6 +76,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = kUkuleleStrings,
      .rows = kFourStringRows,
      .columns = kColumns,
+     .inlays = kUkuleleInlays,
      .picker = MenuPicker{"pickUkulele", "guke.png", "newTimer_ukulele"}},
     // The two ukulele pickers share one deferred action.
     {.instrument = Instrument::BariUke,
@@ -76,6 +85,7 @@ constexpr std::array<InstrumentFacts, 6> kTable{{
      .strings = kBariUkeStrings,
      .rows = kFourStringRows,
      .columns = kColumns,
+     .inlays = kFretInlays,
      .picker = MenuPicker{"pickBariUke", "buke.png", "newTimer_ukulele"}},
 }};
 

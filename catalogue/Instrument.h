@@ -30,6 +30,12 @@ struct MenuPicker {
   std::string_view timerKey;  // the key of its deferred action
 };
 
+// A fret that carries an inlay on the instrument's fingerboard, and how many dots.
+struct Inlay {
+  int fret;
+  int dots;
+};
+
 struct InstrumentFacts {
   Instrument instrument;
   std::string_view code;                // the text that stands for it in the catalogue and the lists
@@ -37,6 +43,7 @@ struct InstrumentFacts {
   std::span<const OpenString> strings;  // row 1 of the fretboard first
   std::span<const double> rows;         // fretboard y of rows 1 to n, in normal order
   std::span<const double> columns;      // fretboard x of fret columns 1 to 7, right-handed
+  std::span<const Inlay> inlays;        // in fret order
   std::optional<MenuPicker> picker;
 };
 

@@ -1,5 +1,7 @@
 #include "session/Fretboard.h"
 
+#include "session/FretMarks.h"
+
 namespace nimbrel {
 
 namespace {
@@ -39,6 +41,9 @@ void Fretboard::build(engine::Group& view) {
   fretsBackground->setName("fretsBackground");
   fretsBackground->x = app_.settings.LeftHanded ? kStringsXLeft : kStringsXRight;
   fretsBackground->y = kStringsY;
+
+  fretMarks = d.newGroup(&view);
+  fretMarks->setName("fretMarks");
 }
 
 void Fretboard::createRootTarget() {
@@ -118,7 +123,21 @@ void Fretboard::drawPosition(const std::vector<SessionPosition>& positions, int 
       }
     }
   }
+  drawMarks(p.necklocation);
   view.insert(noteSheetGroup);  // on top of the scene
+}
+
+void Fretboard::drawMarks(const std::string& necklocation) {
+  if (!fretMarks) return;
+  const InstrumentRecord* record = selected();
+  const auto firstFret = firstFretOf(necklocation);
+  if (!record || !firstFret) {
+    // A fret that is no number names no column.
+    fretMarks->clear();
+    return;
+  }
+  const double stringsX = fretsBackground ? fretsBackground->x : kStringsXRight;
+  drawFretMarks(app_.engine.display(), *fretMarks, app_.SelectedInstrument, {*record, stringsX, *firstFret});
 }
 
 void Fretboard::drawNote(const std::string& code, const std::string& label, double x, double y) {

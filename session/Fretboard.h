@@ -23,7 +23,7 @@ class Fretboard {
   std::function<void(const std::string& text, double left)> setTitleText;
 
   // Builds, in this order: noteinfo, neckShaded, neck (masked), the string
-  // names, fretsBackground.
+  // names, fretsBackground, fretMarks.
   void build(engine::Group& view);
   // The root target lies above the whole scene (in the overlay), below windows.
   void createRootTarget();
@@ -47,10 +47,13 @@ class Fretboard {
   std::shared_ptr<engine::Image> neckShaded;
   std::shared_ptr<engine::Image> neck;
   std::shared_ptr<engine::Image> fretsBackground;
+  // Fret numbers, nut and inlays of the position on screen.
+  std::shared_ptr<engine::Group> fretMarks;
   std::shared_ptr<engine::Image> rootTarget;
 
  private:
   const InstrumentRecord* selected() const;
+  void drawMarks(const std::string& necklocation);
   AppState& app_;
 };
 

@@ -9,6 +9,9 @@ namespace {
 constexpr double kLoopTickMs = 1020;
 constexpr double kLessonTitleLeft = 100;
 constexpr double kTitleTop = 5;
+constexpr double kCountDownLeft = 850;
+constexpr double kLessonNameGap = 18;
+constexpr engine::Color kLessonNameColour{205, 205, 205, 255};
 
 // The bottom bar of a Kindle Fire sits higher, above its own soft keys.
 double deviceOffset(const engine::Device& device) {
@@ -42,6 +45,10 @@ void JamSessionScene::create(engine::Group& view) {
   buildNavigationBar(view);
   // 5.
   fretboard_.createRootTarget();
+  if (app_.oSQL) {
+    if (auto description = catalogueDescription(*app_.oSQL, app_.AppIDCode))
+      lessonName_ = lessonNameOf(*description, app_.SelectedInstrument);
+  }
   // 6. and 7. Loading the lesson draws position 1; drawing it again would
   // only make its notes a second time.
   loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
@@ -86,6 +93,16 @@ void JamSessionScene::setTitleText(const std::string& text, double left) {
   if (!sessionTitle) return;
   sessionTitle->setText(text);
   sessionTitle->x = left;
+  placeLessonName();
+}
+
+void JamSessionScene::placeLessonName() {
+  if (!lessonName || !sessionTitle) return;
+  const auto title = sessionTitle->contentSize();
+  lessonName->y = kTitleTop + title.height / 2;
+  // Room up to the countdown, whose numbers start at its left edge.
+  fitLessonName(*lessonName, lessonName_, sessionTitle->x + title.width + kLessonNameGap,
+                kCountDownLeft - kLessonNameGap);
 }
 
 void JamSessionScene::drawPosition(int position) {
@@ -121,8 +138,15 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   countDownText->setName("countDownText");
   countDownText->color = engine::Color::white();
   countDownText->anchorX = countDownText->anchorY = 0;
-  countDownText->x = 850;
+  countDownText->x = kCountDownLeft;
   countDownText->y = kTitleTop;
+
+  lessonName = d.newText(&view, "", engine::fonts::SystemBold, kLessonNameSize);
+  lessonName->setName("lessonName");
+  lessonName->color = kLessonNameColour;
+  lessonName->anchorX = 0;
+  lessonName->anchorY = 0.5;
+  placeLessonName();
 
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] { goHome(); });
 }

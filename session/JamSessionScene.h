@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "session/Fretboard.h"
 #include "session/LessonLoader.h"
+#include "session/LessonName.h"
 
 namespace nimbrel {
 
@@ -49,6 +50,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
 
   std::shared_ptr<engine::Text> sessionTitle;
   std::shared_ptr<engine::Text> countDownText;
+  // The lesson's description and instrument, beside the title line.
+  std::shared_ptr<engine::Text> lessonName;
   std::shared_ptr<engine::Image> topBar;
   std::shared_ptr<engine::Image> navigationBar;
   std::shared_ptr<engine::ImageButton> butHome, butPrev, butNext, butLoop, butRestart, butSet;
@@ -64,11 +67,13 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void stepOn();
   void switchLoop();
   bool onKey(engine::Key key);
+  void placeLessonName();
 
   AppState& app_;
   engine::Group* view_ = nullptr;
   Fretboard fretboard_;
   SessionState session_;
+  LessonNameParts lessonName_;  // empty when the catalogue has no row for the lesson
   bool loopOn_ = false;
   int countdown_ = 0;
   int frameCounter_ = 0;

@@ -1,0 +1,34 @@
+#pragma once
+// The name of the lesson in the practice screen's top bar ("C Blues · Guitar"),
+// fitted into the room between the title line and the loop countdown.
+#include <optional>
+#include <string>
+
+#include "catalogue/Instrument.h"
+#include "catalogue/SqliteInterface.h"
+#include "engine/display/Shapes.h"
+
+namespace nimbrel {
+
+// What the name is made of: the lesson's description, and the instrument's
+// caption (its code when it has none), left out when the description
+// already begins with it.
+struct LessonNameParts {
+  std::string description;
+  std::string instrument;
+};
+LessonNameParts lessonNameOf(const std::string& description, Instrument instrument);
+
+// The catalogue description of lesson `id`; nothing when the catalogue has no such row.
+std::optional<std::string> catalogueDescription(const SqliteInterface& catalogue, const std::string& id);
+
+inline constexpr double kLessonNameSize = 24;
+inline constexpr double kLessonNameSmallest = 14;
+
+// Sets `name` to "description · instrument" at the largest size from
+// kLessonNameSize down to kLessonNameSmallest that fits between `left` and
+// `right`; when even the smallest does not fit, the description is cut with
+// an ellipsis and the instrument stays whole.
+void fitLessonName(engine::Text& name, const LessonNameParts& parts, double left, double right);
+
+}  // namespace nimbrel
