@@ -78,6 +78,7 @@ class Engine {
   void clearAppEventHandler() { appEventHandler_ = nullptr; }
   bool hasAppEventHandler() const { return static_cast<bool>(appEventHandler_); }
   // Delivers an event at once, then applies the scene changes it asked for.
+  // A suspend first pauses every sound; a resume then resumes them.
   void deliver(AppEvent event);
 
   // Touch at content coordinates, applied at once, then settled.
