@@ -86,6 +86,11 @@ class Engine {
   void touchMoved(Point p, int id = 0);
   void touchEnded(Point p, int id = 0);
 
+  // Every address the app asked the system to open, in order (the openers
+  // of engine/store note them here).
+  void noteOpenedUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -134,6 +139,7 @@ class Engine {
   mutable std::set<std::string> reportedImages_;  // missing images already named in the log
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;
+  std::vector<std::string> openedUrls_;
   bool quit_ = false;
 };
 
