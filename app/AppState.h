@@ -58,6 +58,8 @@ struct AppState {
   // Screen and widget facts.
   std::unique_ptr<engine::WidgetToolkit> GUI;  // the widget toolkit, with the theme loaded
   std::unique_ptr<engine::StorePopup> ratingPopup;
+  // What opens addresses outside the rating popup; made when first needed.
+  std::unique_ptr<engine::UrlOpener> urlOpener;
   double GUIScale = 1.5;
   double screenWidth = 0;
   double screenHeight = 0;

@@ -2,6 +2,7 @@
 
 #include "app/AppScene.h"
 #include "app/BuildConfig.h"
+#include "app/PremiumPage.h"
 #include "engine/ads/HouseAdProvider.h"
 
 namespace nimbrel {
@@ -57,11 +58,13 @@ void InteractiveAdsScene::enter(engine::Group& view) {
 }
 
 void LoadAds(AppState& state) {
-  if (!state.adService) {
-    state.adService = std::make_unique<engine::AdService>(
-        std::make_unique<engine::HouseAdProvider>(state.engine, state.DebugMode ? state.console : nullptr));
-  }
   AppState* s = &state;
+  if (!state.adService) {
+    // The page opens outside the app; the advert and its timer go on as
+    // after any touch on the advert.
+    state.adService = std::make_unique<engine::AdService>(std::make_unique<engine::HouseAdProvider>(
+        state.engine, state.DebugMode ? state.console : nullptr, [s] { openPremiumPage(*s); }));
+  }
   auto answered = std::make_shared<bool>(false);
   state.adService->init("inneractive", state.AppAdsID, [s, answered](const engine::AdReport& report) {
     *answered = true;

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/display/Shapes.h"
+#include "engine/input/Tappable.h"
+
 namespace engine {
 
 namespace {
 constexpr double kReportDelayMs = 400;  // the time a network would take to answer
-}
+// Where the adverts' artwork draws its "Go Premium" button.
+constexpr double kGoPremiumX = 512;
+constexpr double kGoPremiumY = 598;
+constexpr double kGoPremiumWidth = 320;
+constexpr double kGoPremiumHeight = 76;
+}  // namespace
 
-HouseAdProvider::HouseAdProvider(Engine& engine, std::ostream* debugLog) : engine_(engine), debugLog_(debugLog) {
+HouseAdProvider::HouseAdProvider(Engine& engine, std::ostream* debugLog, std::function<void()> goPremium)
+    : engine_(engine), debugLog_(debugLog), goPremium_(std::move(goPremium)) {
   std::error_code ec;
   const auto folder = engine.files().resourceDir() / "ads";
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -43,6 +52,15 @@ void HouseAdProvider::show(const AdPlacement& placement, std::function<void(cons
     image->y = kContentHeight / 2;
     // The advert covers the app: touches stop here.
     advert_->onTouch = [](const TouchEvent&) { return true; };
+    auto button = engine_.display().newRect(advert_.get(), kGoPremiumWidth, kGoPremiumHeight);
+    button->setName(kGoPremiumButton);
+    button->fill = Color::transparent();
+    button->x = kGoPremiumX;
+    button->y = kGoPremiumY;
+    makeTappable(*button, {[this] {
+                             if (goPremium_) goPremium_();
+                           },
+                           nullptr});
     report({false});
   }));
 }

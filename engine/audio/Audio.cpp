@@ -31,6 +31,10 @@ void Audio::resume(int channel) { session_->resume(channel); }
 
 void Audio::stop(int channel) { session_->stop(channel); }
 
+void Audio::holdAll() { session_->holdAll(); }
+
+void Audio::resumeHeld() { session_->resumeHeld(); }
+
 ChannelState Audio::state(int channel) const { return session_->state(channel); }
 
 std::optional<std::string> Audio::fileOn(int channel) const { return session_->fileOn(channel); }

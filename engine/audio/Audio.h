@@ -36,6 +36,13 @@ class Audio {
   void resume(int channel);
   void stop(int channel);
 
+  // For the app going to the background and back: holdAll pauses every
+  // playing channel, and keeps what is played or resumed until resumeHeld
+  // paused as well; resumeHeld resumes those channels, but for any the app
+  // has paused, stopped or given another stream since.
+  void holdAll();
+  void resumeHeld();
+
   [[nodiscard]] ChannelState state(int channel) const;
 
   // The file name of the stream on the channel while it plays or is paused.

@@ -32,6 +32,7 @@ bool AudioSession::play(int stream, int channel, int loops) {
   }
   if (backend_->play(stream, channel, loops)) {
     channels_[channel] = Channel{stream, ChannelState::Playing};
+    if (holding_) hold(channel);
     return true;
   }
   // A backend may have halted what the channel played before failing, so
@@ -41,6 +42,7 @@ bool AudioSession::play(int stream, int channel, int loops) {
 }
 
 void AudioSession::pause(int channel) {
+  held_.erase(channel);
   const auto found = channels_.find(channel);
   if (found != channels_.end() && found->second.state == ChannelState::Playing) {
     backend_->pause(channel);
@@ -50,13 +52,19 @@ void AudioSession::pause(int channel) {
 
 void AudioSession::resume(int channel) {
   const auto found = channels_.find(channel);
-  if (found != channels_.end() && found->second.state == ChannelState::Paused) {
+  if (found == channels_.end()) return;
+  if (holding_) {
+    held_[channel] = found->second.stream;
+    return;
+  }
+  if (found->second.state == ChannelState::Paused) {
     backend_->resume(channel);
     found->second.state = ChannelState::Playing;
   }
 }
 
 void AudioSession::stop(int channel) {
+  held_.erase(channel);
   if (channels_.erase(channel) != 0) {
     backend_->stop(channel);
   }
@@ -76,6 +84,35 @@ void AudioSession::release(int stream) {
   }
   backend_->release(stream);
   streams_.erase(stream);
+}
+
+void AudioSession::hold(int channel) {
+  const auto found = channels_.find(channel);
+  if (found == channels_.end()) return;
+  if (found->second.state == ChannelState::Playing) {
+    backend_->pause(channel);
+    found->second.state = ChannelState::Paused;
+  }
+  held_[channel] = found->second.stream;
+}
+
+void AudioSession::holdAll() {
+  if (holding_) return;
+  holding_ = true;
+  for (const auto& [channel, playing] : channels_) {
+    if (playing.state == ChannelState::Playing) hold(channel);
+  }
+}
+
+void AudioSession::resumeHeld() {
+  if (!holding_) return;
+  holding_ = false;
+  const std::map<int, int> held = std::move(held_);
+  held_.clear();
+  for (const auto& [channel, stream] : held) {
+    const auto found = channels_.find(channel);
+    if (found != channels_.end() && found->second.stream == stream) resume(channel);
+  }
 }
 
 ChannelState AudioSession::state(int channel) const {

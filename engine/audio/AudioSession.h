@@ -30,6 +30,12 @@ class AudioSession {
   void stop(int channel);
   void release(int stream);
 
+  // Pauses every playing channel and holds it until resumeHeld; meanwhile
+  // what is played or resumed is held paused too, and a pause lets go.
+  void holdAll();
+  // Resumes the held channels that still have the stream they were held with.
+  void resumeHeld();
+
   [[nodiscard]] ChannelState state(int channel) const;
   [[nodiscard]] std::optional<std::string> fileOn(int channel) const;
 
@@ -39,9 +45,13 @@ class AudioSession {
     ChannelState state;
   };
 
+  void hold(int channel);
+
   std::unique_ptr<AudioBackend> backend_;
   std::map<int, std::filesystem::path> streams_;
   std::map<int, Channel> channels_;  // only channels that are not stopped
+  std::map<int, int> held_;          // channel to the stream it was held with
+  bool holding_ = false;
 };
 
 }  // namespace engine

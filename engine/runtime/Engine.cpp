@@ -65,11 +65,14 @@ void Engine::setDebugLog(std::ostream* log) {
 }
 
 void Engine::deliver(AppEvent event) {
+  if (event == AppEvent::Suspend) audio_->holdAll();
   if (appEventHandler_) {
     auto handler = appEventHandler_;  // the handler may unregister itself
     handler(event);
   }
   scheduler_.settle();
+  // After the handler, so what the app stops or replaces on resume never sounds.
+  if (event == AppEvent::Resume) audio_->resumeHeld();
 }
 
 std::set<std::string> Engine::scriptCommandNames() const {

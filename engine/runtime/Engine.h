@@ -80,6 +80,7 @@ class Engine {
   void clearAppEventHandler() { appEventHandler_ = nullptr; }
   bool hasAppEventHandler() const { return static_cast<bool>(appEventHandler_); }
   // Delivers an event at once, then applies the scene changes it asked for.
+  // A suspend first pauses every sound; a resume then resumes them.
   void deliver(AppEvent event);
 
   // Touch at content coordinates and key presses, applied at once, then settled.
@@ -87,6 +88,11 @@ class Engine {
   void touchMoved(Point p, int id = 0);
   void touchEnded(Point p, int id = 0);
   void keyPressed(Key key);
+
+  // Every address the app asked the system to open, in order (the openers
+  // of engine/store note them here).
+  void noteOpenedUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -137,6 +143,7 @@ class Engine {
   mutable std::set<std::string> reportedImages_;  // missing images already named in the log
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;
+  std::vector<std::string> openedUrls_;
   bool quit_ = false;
 };
 

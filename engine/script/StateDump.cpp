@@ -29,6 +29,7 @@ nlohmann::json dumpState(Engine& engine) {
   const auto file = engine.audio().fileOn(1);
   out["audio"] = {{"file", file ? nlohmann::json(*file) : nlohmann::json(nullptr)},
                   {"state", stateName(engine.audio().state(1))}};
+  out["urls"] = engine.openedUrls();
   return out;
 }
 

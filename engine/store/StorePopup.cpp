@@ -1,26 +1,20 @@
 #include "engine/store/StorePopup.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/store/RecordingUrlOpener.h"
+#include "engine/store/OpenUrl.h"
 #include "engine/store/StoreUrl.h"
-#include "engine/store/SystemUrlOpener.h"
 
 namespace engine {
 
 namespace {
 constexpr int kStarIcon = 12;
 constexpr int kCrossIcon = 16;
-
-std::unique_ptr<UrlOpener> defaultOpener(const Engine& engine) {
-  if (engine.isHeadless()) return std::make_unique<RecordingUrlOpener>();
-  return std::make_unique<SystemUrlOpener>();
-}
 }  // namespace
 
 StorePopup::StorePopup(WidgetToolkit& toolkit, StorePopupLook look, std::unique_ptr<UrlOpener> opener)
     : toolkit_(toolkit),
       look_(std::move(look)),
-      opener_(opener ? std::move(opener) : defaultOpener(toolkit.engine())) {}
+      opener_(opener ? std::move(opener) : defaultUrlOpener(toolkit.engine())) {}
 
 StorePopup::~StorePopup() { toolkit_.destroy(kWindow); }
 
@@ -72,7 +66,7 @@ bool StorePopup::showRatingPopup(const RatingRequest& request, std::function<voi
 
 void StorePopup::choose(RatingChoice choice) {
   if (choice == RatingChoice::Rate) {
-    if (auto url = storeUrl(request_)) opener_->open(*url);
+    if (auto url = storeUrl(request_)) openUrl(toolkit_.engine(), *opener_, *url);
   }
   toolkit_.destroy(kWindow);
   if (onChoice_) {

@@ -54,6 +54,7 @@ TEST_F(StorePopupTest, RateOpensTheStorePageAndCloses) {
   tap(StorePopup::kRateButton);
   EXPECT_EQ(opened->opened(),
             std::vector<std::string>{"https://www.amazon.com/gp/mas/dl/android?p=com.example.nimbrel"});
+  EXPECT_EQ(engine->openedUrls(), opened->opened()) << "the engine notes what the app opened, for the dumps";
   EXPECT_FALSE(popup->isShown());
   EXPECT_FALSE(toolkit->exists(StorePopup::kRateButton));
   EXPECT_EQ(choices, std::vector<RatingChoice>{RatingChoice::Rate});

@@ -1,0 +1,76 @@
+// Going to the background holds every sound; coming back resumes what was held.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
+
+namespace engine {
+namespace {
+
+const std::filesystem::path dataDir{NIMBREL_TEST_DATA_DIR};
+
+enum class Then { Nothing, Pause, Resume, Stop, PlayOther };
+
+struct HoldCase {
+  const char* what;
+  bool pausedFirst;      // the app had paused channel 2 before the hold
+  Then whileHeld;        // what the app does to channel 2 while held
+  ChannelState held;     // channel 2 while held
+  ChannelState resumed;  // channel 2 after resumeHeld
+};
+
+class HeldChannels : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldChannels, AHoldPausesEveryPlayingChannelAndResumesOnlyThoseStillHeld) {
+  const HoldCase& c = GetParam();
+  auto backend = std::make_unique<RecordingAudio>();
+  const RecordingAudio* recording = backend.get();
+  Audio audio(std::move(backend));
+  const auto major = audio.loadStream(dataDir / "backing_C_major.ogg");
+  const auto minor = audio.loadStream(dataDir / "backing_A_minor.ogg");
+  ASSERT_TRUE(major && minor);
+  ASSERT_TRUE(audio.play(*major, 1));
+  ASSERT_TRUE(audio.play(*major, 2));
+  if (c.pausedFirst) audio.pause(2);
+
+  audio.holdAll();
+  audio.holdAll();
+  EXPECT_EQ(audio.state(1), ChannelState::Paused) << c.what;
+  switch (c.whileHeld) {
+    case Then::Nothing: break;
+    case Then::Pause: audio.pause(2); break;
+    case Then::Resume: audio.resume(2); break;
+    case Then::Stop: audio.stop(2); break;
+    case Then::PlayOther: ASSERT_TRUE(audio.play(*minor, 2)); break;
+  }
+  EXPECT_EQ(audio.state(2), c.held) << c.what;
+
+  audio.resumeHeld();
+  EXPECT_EQ(audio.state(1), ChannelState::Playing) << c.what;
+  EXPECT_EQ(audio.state(2), c.resumed) << c.what;
+  const auto resumes = std::count(recording->calls().begin(), recording->calls().end(), "resume 1");
+  audio.resumeHeld();
+  EXPECT_EQ(std::count(recording->calls().begin(), recording->calls().end(), "resume 1"), resumes)
+      << c.what << ": a second resume resumes nothing";
+  EXPECT_EQ(audio.state(2), c.resumed) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldChannels,
+    ::testing::Values(
+        HoldCase{"playing", false, Then::Nothing, ChannelState::Paused, ChannelState::Playing},
+        HoldCase{"paused by the app", true, Then::Nothing, ChannelState::Paused, ChannelState::Paused},
+        HoldCase{"paused by the app while held", false, Then::Pause, ChannelState::Paused, ChannelState::Paused},
+        HoldCase{"resumed by the app while held", true, Then::Resume, ChannelState::Paused, ChannelState::Playing},
+        HoldCase{"stopped while held", false, Then::Stop, ChannelState::Stopped, ChannelState::Stopped},
+        HoldCase{"started while held", false, Then::PlayOther, ChannelState::Paused, ChannelState::Playing}),
+    [](const auto& c) {
+      std::string name = c.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+}  // namespace
+}  // namespace engine
