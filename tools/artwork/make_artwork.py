@@ -387,9 +387,11 @@ MARKS = {
     #          light      mid        dark       rim
     "note":   ("#5b97f5", "#1f5fd2", "#0c3688", "#082a6c"),
     "blues":  ("#9b6cf0", "#5c31c4", "#351784", "#260f63"),
-    "octave": ("#33c7a6", "#0c8c72", "#065744", "#04463a"),
-    "root":   ("#f4606a", "#c81d33", "#7c0b1d", "#5e0715"),
+    "octave": ("#2f9c84", "#0f6b58", "#07483b", "#04362c"),
+    "root":   ("#b8283c", "#7e0c20", "#4a0412", "#2e020a"),
 }
+OCTAVE_FRAME = ("#dcfdf2", "#9eeed6")   # the light mint frame around the dark octave centre
+ROOT_RING = "#ffd04d"                   # the gold ring of the dark root disc
 
 
 def diamond_path(cx, cy, half, r):
@@ -431,20 +433,33 @@ def mark(kind, p=""):
             % (p, p),
         ]
         return defs, body
+    if kind == "octave":
+        # A light frame with a dark centre: light in greyscale, square in
+        # outline, and dark where the white interval label sits.
+        defs.append(lin(p + "frame", 0, 2, 0, 49, [(0, OCTAVE_FRAME[0]), (1, OCTAVE_FRAME[1])], user=True))
+        body = [
+            '<rect x="2.5" y="2.5" width="46" height="46" rx="11" fill="url(#%sframe)" filter="url(#%ssh)"/>'
+            % (p, p),
+            '<rect x="3.2" y="3.2" width="44.6" height="44.6" rx="10.4" fill="none" stroke="%s" '
+            'stroke-width="1.4"/>' % rim,
+            '<rect x="11" y="11" width="29" height="29" rx="5.5" fill="url(#%sfill)" stroke="%s" '
+            'stroke-width="1.3"/>' % (p, rim),
+            '<path d="M8.5 6.6 H42.5" stroke="#ffffff" stroke-opacity="0.7" stroke-width="1.4" '
+            'stroke-linecap="round"/>',
+        ]
+        return defs, body
     r = 22.5
     defs.append('<clipPath id="%sclip"><circle cx="25.5" cy="25.5" r="%s"/></clipPath>' % (p, f(r)))
     body = [
         '<circle cx="25.5" cy="25.5" r="%s" fill="url(#%sfill)" filter="url(#%ssh)"/>' % (f(r), p, p),
         '<circle cx="25.5" cy="25.5" r="%s" fill="none" stroke="%s" stroke-width="1.2"/>' % (f(r - 0.6), rim),
     ]
-    if kind == "octave":
-        body.append('<circle cx="25.5" cy="25.5" r="18.6" fill="none" stroke="#ffffff" '
-                    'stroke-opacity="0.92" stroke-width="3.4"/>')
-    elif kind == "root":
-        body.append('<circle cx="25.5" cy="25.5" r="19.6" fill="none" stroke="#ffffff" '
-                    'stroke-opacity="0.92" stroke-width="1.7"/>')
-        body.append('<circle cx="25.5" cy="25.5" r="15.6" fill="none" stroke="#ffffff" '
-                    'stroke-opacity="0.92" stroke-width="1.7"/>')
+    if kind == "root":
+        # Dark all over but for one bold gold ring: dark in greyscale, round.
+        body.append('<circle cx="25.5" cy="25.5" r="19.5" fill="none" stroke="%s" stroke-width="2.8"/>'
+                    % ROOT_RING)
+        body.append('<ellipse cx="25.5" cy="11" rx="12" ry="6.5" fill="url(#%sgloss)" opacity="0.6"/>' % p)
+        return defs, body
     body.append('<ellipse cx="25.5" cy="12" rx="15.5" ry="9" fill="url(#%sgloss)" clip-path="url(#%sclip)"/>'
                 % (p, p))
     return defs, body
@@ -640,8 +655,8 @@ def main():
         write("letter_" + ch, 50, 50, "String name badge: %s." % ch, d, b)
     for kind, name, what in (("note", "note", "a scale note: plain blue disc"),
                              ("blues", "noteblues", "the blue note: purple diamond"),
-                             ("octave", "noteoctive", "an octave of the root: teal disc with a bold ring"),
-                             ("root", "noteroot", "the root: crimson disc with a double ring")):
+                             ("octave", "noteoctive", "an octave of the root: mint square, dark centre"),
+                             ("root", "noteroot", "the root: dark crimson disc with a gold ring")):
         d, b = mark(kind)
         write(name, 51, 51, "Note mark, " + what + ".", d, b)
     d, b = target()
