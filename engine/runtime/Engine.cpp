@@ -62,6 +62,7 @@ std::string Engine::resolveImage(const std::string& file) const {
 void Engine::setDebugLog(std::ostream* log) {
   debugLog_ = log;
   fonts_->setDebugLog(log);
+  if (video_) video_->setDebugLog(log);
 }
 
 void Engine::deliver(AppEvent event) {

@@ -69,7 +69,10 @@ class Engine {
   // The full-screen video player: one that only keeps virtual time until a
   // shell with a window sets a real one.
   VideoPlayer& video() { return *video_; }
-  void setVideoPlayer(std::unique_ptr<VideoPlayer> player) { video_ = std::move(player); }
+  void setVideoPlayer(std::unique_ptr<VideoPlayer> player) {
+    video_ = std::move(player);
+    video_->setDebugLog(debugLog_);
+  }
 
   // The widget toolkit registers itself here; null until it does.
   void setWidgetHost(WidgetHost* host) { widgetHost_ = host; }

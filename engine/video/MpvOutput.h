@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,5 +16,18 @@ namespace engine {
 // with no card), which cost two descriptors for every video that could not
 // show its picture.
 std::optional<std::string> mpvGpuContextFor(std::string_view windowSystem);
+
+// One way for mpv to show a picture: its video output, and for `vo=gpu` the
+// context and whether a software OpenGL is accepted.
+struct MpvOutput {
+  std::string vo;
+  std::string gpuContext;
+  bool software = false;
+};
+
+// The outputs to try in turn on that window system: the GPU, the GPU
+// through a software OpenGL, then drawing without OpenGL at all (for a
+// machine with no usable EGL); none where there is no screen.
+std::vector<MpvOutput> mpvOutputsFor(std::string_view windowSystem);
 
 }  // namespace engine

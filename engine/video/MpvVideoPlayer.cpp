@@ -1,11 +1,13 @@
 #include "engine/video/MpvVideoPlayer.h"
 
+#include <cstring>
+
 #include "engine/video/MpvOutput.h"
 
 namespace engine {
 
 MpvVideoPlayer::MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem)
-    : scheduler_(scheduler), gpuContext_(mpvGpuContextFor(windowSystem)) {}
+    : scheduler_(scheduler), outputs_(mpvOutputsFor(windowSystem)) {}
 
 MpvVideoPlayer::~MpvVideoPlayer() {
   poller_.reset();
@@ -15,38 +17,89 @@ MpvVideoPlayer::~MpvVideoPlayer() {
 void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void()> onEnded) {
   close();
   onEnded_ = std::move(onEnded);
-  if (!gpuContext_) {
+  file_ = file.string();
+  nextOutput_ = 0;
+  if (outputs_.empty()) {
+    report("no window system to show it on");
     endSoon();
     return;
   }
-  mpv_ = startMpv({{"vo", "gpu"},
-                   {"gpu-context", gpuContext_->c_str()},
-                   {"fullscreen", "yes"},
-                   {"osc", "yes"},
-                   {"input-default-bindings", "yes"},
-                   {"input-vo-keyboard", "yes"},
-                   {"keep-open", "no"},
-                   {"terminal", "no"},
-                   {"config", "no"}});
-  const std::string path = file.string();
-  const char* command[] = {"loadfile", path.c_str(), nullptr};
-  if (!mpv_ || mpv_command(mpv_.get(), command) < 0) {
+  if (!startNextOutput()) {
+    report(lastError_.empty() ? "mpv cannot open it" : lastError_);
+    endSoon();
+  }
+}
+
+// Starts mpv on the next output that starts at all; false when none is left.
+bool MpvVideoPlayer::startNextOutput() {
+  while (nextOutput_ < outputs_.size()) {
+    const MpvOutput& output = outputs_[nextOutput_++];
+    shown_ = false;
+    const bool gpu = output.vo == "gpu";
+    // Options of another output are left at mpv's defaults.
+    mpv_ = startMpv({{"vo", output.vo.c_str()},
+                     {"gpu-context", gpu ? output.gpuContext.c_str() : "auto"},
+                     {"gpu-sw", output.software ? "yes" : "no"},
+                     {"fullscreen", "yes"},
+                     {"osc", "yes"},
+                     {"input-default-bindings", "yes"},
+                     {"input-vo-keyboard", "yes"},
+                     {"keep-open", "no"},
+                     {"terminal", "no"},
+                     {"config", "no"}});
+    const char* command[] = {"loadfile", file_.c_str(), nullptr};
+    if (mpv_ && mpv_request_log_messages(mpv_.get(), "error") >= 0 &&
+        mpv_observe_property(mpv_.get(), 0, "vo-configured", MPV_FORMAT_FLAG) >= 0 &&
+        mpv_command(mpv_.get(), command) >= 0) {
+      poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
+      return true;
+    }
     mpv_.reset();
-    endSoon();
-    return;
   }
-  poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
+  return false;
 }
 
 void MpvVideoPlayer::poll() {
   while (mpv_) {
     const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
-    if (event->event_id == MPV_EVENT_NONE) return;
-    if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) {
-      finish();
-      return;
+    switch (event->event_id) {
+      case MPV_EVENT_NONE: return;
+      case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+        lastError_ = std::string(message->prefix) + ": " + message->text;
+        while (!lastError_.empty() && lastError_.back() == '\n') lastError_.pop_back();
+        break;
+      }
+      case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event->data);
+        if (property->format == MPV_FORMAT_FLAG && std::strcmp(property->name, "vo-configured") == 0 &&
+            *static_cast<const int*>(property->data) != 0) {
+          shown_ = true;
+        }
+        break;
+      }
+      case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+        // An output that cannot start ends the file with a generic error; a
+        // file that cannot be read says so and is not tried again.
+        ended(end->reason == MPV_END_FILE_REASON_ERROR &&
+              (end->error == MPV_ERROR_VO_INIT_FAILED || end->error == MPV_ERROR_GENERIC));
+        return;
+      }
+      case MPV_EVENT_SHUTDOWN:
+      default: break;
     }
   }
+}
+
+// mpv is done with the file: the end, or the next output's turn when this
+// one could not show a picture.
+void MpvVideoPlayer::ended(bool outputFailed) {
+  poller_.reset();
+  mpv_.reset();
+  if (outputFailed && !shown_ && startNextOutput()) return;
+  if (!shown_) report(lastError_.empty() ? "no picture could be shown" : lastError_);
+  endSoon();
 }
 
 void MpvVideoPlayer::finish() {
@@ -56,8 +109,13 @@ void MpvVideoPlayer::finish() {
 }
 
 void MpvVideoPlayer::endSoon() {
+  lastError_.clear();
   auto ended = std::exchange(onEnded_, nullptr);
   if (ended) scheduler_.after(0, ended);
+}
+
+void MpvVideoPlayer::report(const std::string& why) {
+  if (debugLog_) *debugLog_ << "videos: cannot show " << file_ << ": " << why << "\n";
 }
 
 void MpvVideoPlayer::close() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/time/Scheduler.h"
 #include "engine/video/MpvHandle.h"
+#include "engine/video/MpvOutput.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
@@ -12,6 +14,11 @@ namespace engine {
 // closing that window or reaching the end returns to the app. The window
 // opens on the window system the app runs on (see mpvGpuContextFor); where
 // there is none, every play ends at once.
+//
+// A file is tried on each of mpvOutputsFor's outputs in turn, the next one
+// whenever mpv ends it because that output would not start (no GPU, no
+// usable EGL);
+// when none shows it the debug log says why.
 class MpvVideoPlayer : public VideoPlayer {
  public:
   MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem);
@@ -19,13 +26,22 @@ class MpvVideoPlayer : public VideoPlayer {
   void play(const std::filesystem::path& file, std::function<void()> onEnded) override;
   bool isPlaying() const override { return mpv_ != nullptr; }
   void close() override;
+  void setDebugLog(std::ostream* log) override { debugLog_ = log; }
 
  private:
+  bool startNextOutput();
   void poll();
+  void ended(bool outputFailed);
   void finish();
   void endSoon();
+  void report(const std::string& why);
   Scheduler& scheduler_;
-  std::optional<std::string> gpuContext_;
+  std::vector<MpvOutput> outputs_;
+  std::size_t nextOutput_ = 0;
+  std::ostream* debugLog_ = nullptr;
+  std::string file_;
+  bool shown_ = false;
+  std::string lastError_;
   MpvPtr mpv_;
   ScopedFrameListener poller_;
   std::function<void()> onEnded_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 namespace engine {
 
@@ -14,6 +15,9 @@ class VideoPlayer {
   virtual bool isPlaying() const = 0;
   // Ends playback early; onEnded still follows.
   virtual void close() = 0;
+  // Where the player says, in debug mode, why a video could not be shown;
+  // null for silence.
+  virtual void setDebugLog(std::ostream* log) { (void)log; }
 };
 
 }  // namespace engine
