@@ -13,20 +13,12 @@
 #include "engine/script/ScriptRunner.h"
 #include "screens/Scenes.h"
 #include "support/TempDir.h"
+#include "support/VirtualTimeHost.h"
 
 namespace nimbrel {
 namespace {
 
-class VirtualTimeHost : public engine::ScriptHost {
- public:
-  explicit VirtualTimeHost(engine::Engine& engine) : engine_(engine) {}
-  engine::Engine& engine() override { return engine_; }
-  void wait(double ms) override { engine_.scheduler().advanceBy(ms); }
-  bool screenshot(const std::filesystem::path&) override { return false; }
-
- private:
-  engine::Engine& engine_;
-};
+using testsupport::VirtualTimeHost;
 
 constexpr const char* kNookEan = "2940000000017";
 constexpr const char* kApplePage =

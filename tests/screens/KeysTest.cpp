@@ -10,20 +10,12 @@
 #include "session/JamSessionScene.h"
 #include "support/HeadlessApp.h"
 #include "support/TempDir.h"
+#include "support/VirtualTimeHost.h"
 
 namespace nimbrel {
 namespace {
 
-class VirtualTimeHost : public engine::ScriptHost {
- public:
-  explicit VirtualTimeHost(engine::Engine& engine) : engine_(engine) {}
-  engine::Engine& engine() override { return engine_; }
-  void wait(double ms) override { engine_.scheduler().advanceBy(ms); }
-  bool screenshot(const std::filesystem::path&) override { return false; }
-
- private:
-  engine::Engine& engine_;
-};
+using testsupport::VirtualTimeHost;
 
 constexpr const char* kPractice = "open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 300\n";
 constexpr int kUnchecked = 0;

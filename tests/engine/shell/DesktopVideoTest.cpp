@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScreenPictures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,20 +23,9 @@ namespace fs = std::filesystem;
 
 const fs::path video = fs::path(NIMBREL_RESOURCE_DIR) / "videos" / "gettingstarted.mp4";
 
-bool haveCommand(const std::string& name) {
-  return std::system(("command -v '" + name + "' > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Picture loadRgb(const fs::path& file) {
-  Picture loaded(IMG_Load(file.c_str()));
-  if (!loaded) return nullptr;
-  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
-}
+using testsupport::haveCommand;
+using testsupport::loadRgb;
+using testsupport::Picture;
 
 // The share of pixels of two pictures of one size that differ by more than
 // a scaling and compression blur in some channel, read on every other row

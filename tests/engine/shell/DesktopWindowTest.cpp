@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/display/LetterboxFit.h"
+#include "support/ScreenPictures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,20 +21,9 @@ namespace fs = std::filesystem;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
 
-bool haveCommand(const std::string& name) {
-  return std::system(("command -v '" + name + "' > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Picture = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Picture loadRgb(const fs::path& file) {
-  Picture loaded(IMG_Load(file.c_str()));
-  if (!loaded) return nullptr;
-  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
-}
+using testsupport::haveCommand;
+using testsupport::loadRgb;
+using testsupport::Picture;
 
 SDL_Color pixelAt(const SDL_Surface* s, int x, int y) {
   const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 3;
