@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/MaskCompose.h"
 #include "engine/render/RgbaSurface.h"
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxOffscreenSide = 4096;
+// Pixels beyond a call's box that smoothing and rounding may still touch.
+constexpr double kEdgeMargin = 2;
 
 Uint8 opacity(std::uint8_t base, double alpha) {
   return static_cast<Uint8>(std::lround(base * std::clamp(alpha, 0.0, 1.0)));
@@ -37,6 +40,23 @@ int offscreenSide(double units, double pixelsPerUnit) {
   return std::clamp(static_cast<int>(std::ceil(units * pixelsPerUnit - 1e-6)), 1, kMaxOffscreenSide);
 }
 
+// A straight copy drawn at another size than the texture's (composed
+// textures, not made yet in the record pass, are drawn at their own size).
+bool isScaledCopy(SDL_Texture* texture, const SDL_Rect* source, const Affine& m, const Bounds& local) {
+  if (!texture) return false;
+  const QuadPlacement q = placeQuad(m, local);
+  if (q.angle != 0) return false;
+  int w = 0;
+  int h = 0;
+  if (source) {
+    w = source->w;
+    h = source->h;
+  } else {
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  }
+  return std::lround(q.dst.w) != w || std::lround(q.dst.h) != h;
+}
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::filesystem::path resourceDir, FontLibrary& fonts)
@@ -44,36 +64,91 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, std::filesystem::path resou
       images_(renderer, resourceDir),
       pixels_(resourceDir),
       lines_(renderer, fonts),
-      clip_(renderer) {}
+      clip_(renderer) {
+  SDL_RendererInfo info{};
+  clipShiftsScaledCopies_ =
+      SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name) == "software";
+}
 
 StageRenderer::~StageRenderer() = default;
 
 void StageRenderer::render(const Group& root, double scaleX, double scaleY) {
-  renderFrame(root, Affine::scaling(scaleX, scaleY), std::nullopt);
+  drawFrame(root, Affine::scaling(scaleX, scaleY), std::nullopt, true);
 }
 
 void StageRenderer::render(const Group& root, const LetterboxFit& fit) {
-  renderFrame(root, fit.toWindow(), fit.canvasBox());
+  drawFrame(root, fit.toWindow(), fit.canvasBox(), true);
 }
 
-void StageRenderer::renderFrame(const Group& root, const Affine& toOutput, const std::optional<Bounds>& canvas) {
+FrameUpdate StageRenderer::update(const Group& root, double scaleX, double scaleY) {
+  return drawFrame(root, Affine::scaling(scaleX, scaleY), std::nullopt, false);
+}
+
+FrameUpdate StageRenderer::update(const Group& root, const LetterboxFit& fit) {
+  return drawFrame(root, fit.toWindow(), fit.canvasBox(), false);
+}
+
+FrameUpdate StageRenderer::drawFrame(const Group& root, const Affine& toOutput, const std::optional<Bounds>& canvas,
+                                     bool whole) {
   ++frame_;
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  clip_.reset(width, height);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   textScale_ = std::max(std::abs(toOutput.a), std::abs(toOutput.d));
   // What was composed for objects that no longer exist goes at once: a
   // scene left behind frees its offscreen pixels even when frames are rare.
   std::erase_if(compositions_, [](const auto& item) { return item.second.owner.expired(); });
+
+  DrawOps ops;
+  pass_ = Pass::Record;
+  ops_ = &ops;
+  walk(root, toOutput, canvas, width, height);
+  pass_ = Pass::Draw;
+  ops_ = nullptr;
+
+  const SDL_Rect output{0, 0, width, height};
+  FrameUpdate update;
+  if (whole || !haveLast_ || width != lastWidth_ || height != lastHeight_) {
+    update.areas = {output};
+  } else {
+    update.areas =
+        withIndivisibleCallsWhole(mergedAreas(changedAreas(lastOps_, ops), width, height), ops, width, height);
+  }
+  update.whole = update.areas.size() == 1 && SDL_RectEquals(&update.areas[0], &output);
+  for (const SDL_Rect& area : update.areas) {
+    clip_.reset(width, height);
+    clip_.push(area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    walk(root, toOutput, canvas, width, height);
+  }
+  lastOps_ = std::move(ops);
+  haveLast_ = true;
+  lastWidth_ = width;
+  lastHeight_ = height;
+  if (frame_ % kSweepEveryFrames == 0) sweep();
+  return update;
+}
+
+void StageRenderer::walk(const Group& root, const Affine& toOutput, const std::optional<Bounds>& canvas, int width,
+                         int height) {
+  if (pass_ == Pass::Record) clip_.reset(width, height);
   // Nothing the canvas holds beyond its edges shows on the bars.
   const bool shown = !canvas || clip_.push(pixelRect(*canvas));
   if (shown) draw(root, toOutput, 1.0);
   if (canvas && shown) clip_.pop();
-  if (frame_ % kSweepEveryFrames == 0) sweep();
+}
+
+void StageRenderer::record(const OpSignature& signature, const Bounds& screen, double margin, bool indivisible) {
+  const SDL_Rect reach = pixelRect(grown(screen, margin));
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&reach, &clip_.visible(), &area)) return;
+  // The clip decides the pixels as much as the call does.
+  OpSignature s = signature;
+  s.add(clip_.visible());
+  ops_->push_back({s.value(), area, indivisible});
 }
 
 void StageRenderer::sweep() {
@@ -92,7 +167,7 @@ void StageRenderer::draw(const DisplayObject& object, const Affine& parent, doub
   } else if (const ScrollView* view = asScrollView(object); view && !isAxisAligned(m)) {
     // A clip rectangle cannot follow a turned view: draw it unturned offscreen.
     const Bounds box = view->viewBox();
-    drawOffscreen(object, m, a, box, nullptr, box);
+    drawOffscreen(object, m, a, box, nullptr, {}, box);
   } else {
     drawContent(object, m, a);
   }
@@ -136,7 +211,10 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha)
   const Bounds box = image.localBounds();
   if (!onScreen(m, box)) return;
   const ImageTextures::Entry& entry = images_.get(image.resolvedFile());
-  if (entry.texture) drawTexture(entry.texture.get(), nullptr, box, m, alpha);
+  if (!entry.texture) return;
+  OpSignature content;
+  content.add(image.resolvedFile()).add(entry.width).add(entry.height);
+  drawTexture(entry.texture.get(), content.value(), nullptr, box, m, alpha);
 }
 
 void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, double alpha) {
@@ -152,7 +230,9 @@ void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, dou
   if (frameWidth <= 0 || frameHeight <= 0) return;
   const int index = std::clamp(strip.frame(), 1, sheet.frameCount) - 1;
   const SDL_Rect source{index % columns * frameWidth, index / columns * frameHeight, frameWidth, frameHeight};
-  drawTexture(entry.texture.get(), &source, box, m, alpha);
+  OpSignature content;
+  content.add(sheet.resolvedFile).add(entry.width).add(entry.height);
+  drawTexture(entry.texture.get(), content.value(), &source, box, m, alpha);
 }
 
 void StageRenderer::drawRectangle(const Rectangle& rect, const Affine& m, double alpha) {
@@ -162,7 +242,14 @@ void StageRenderer::drawRectangle(const Rectangle& rect, const Affine& m, double
   if (rect.fill.a > 0) fillBox(box, rect.cornerRadius, m, rect.fill, alpha);
   if (stroked) {
     const Color c = rect.stroke;
-    mesh_.stroke(box, rect.cornerRadius, rect.strokeWidth, m, {c.r, c.g, c.b, opacity(c.a, alpha)});
+    const Uint8 a = opacity(c.a, alpha);
+    if (pass_ == Pass::Record) {
+      OpSignature s;
+      s.add(3).add(box).add(rect.cornerRadius).add(rect.strokeWidth).add(m).add(Color{c.r, c.g, c.b, a});
+      record(s, screenBounds(m, grown(box, rect.strokeWidth / 2)), kEdgeMargin);
+      return;
+    }
+    mesh_.stroke(box, rect.cornerRadius, rect.strokeWidth, m, {c.r, c.g, c.b, a});
     submitMesh();
   }
 }
@@ -197,13 +284,15 @@ void StageRenderer::drawTextLines(const Text& text, const Affine& m, double alph
     if (lines[i].empty() || !onScreen(m, {box.left, top, box.right, top + lineHeight})) continue;
     const LineTextures::Line& line = lines_.get(text.font(), pixelSize, text.color, lines[i], frame_);
     if (!line.texture) continue;
+    OpSignature content;
+    content.add(text.font()).add(pixelSize).add(Color{text.color.r, text.color.g, text.color.b, 255}).add(lines[i]);
     const double w = line.width * unitsPerPixel;
     const double h = line.height * unitsPerPixel;
     double left = box.left;
     if (text.align == TextAlign::Centre) left = box.left + (box.width() - w) / 2;
     if (text.align == TextAlign::Right) left = box.right - w;
     const double y = top + (lineHeight - h) / 2;
-    drawTexture(line.texture.get(), nullptr, {left, y, left + w, y + h}, m, opacityNow);
+    drawTexture(line.texture.get(), content.value(), nullptr, {left, y, left + w, y + h}, m, opacityNow);
   }
 }
 
@@ -217,7 +306,7 @@ void StageRenderer::drawMasked(const DisplayObject& object, const Affine& m, dou
   if (object.kind() == DisplayKind::Image) {
     drawMaskedImage(static_cast<const Image&>(object), m, alpha, *plane, maskBox);
   } else {
-    drawOffscreen(object, m, alpha, maskBox, plane, maskBox);
+    drawOffscreen(object, m, alpha, maskBox, plane, mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, maskBox);
   }
 }
 
@@ -230,6 +319,18 @@ void StageRenderer::drawMaskedImage(const Image& image, const Affine& m, double 
   if (!pixels) return;
   Composition& c = composition(image);
   const std::string& maskFile = image.mask->resolvedFile;
+  if (pass_ == Pass::Record) {
+    OpSignature s;
+    s.add(4)
+        .add(image.resolvedFile())
+        .add(maskFile)
+        .add(imageBox)
+        .add(maskBox)
+        .add(m)
+        .add(static_cast<int>(opacity(255, alpha)));
+    record(s, screenBounds(m, imageBox), kEdgeMargin);
+    return;
+  }
   const bool current = c.composed && c.file == image.resolvedFile() && c.maskFile == maskFile &&
                        sameBounds(c.imageBox, imageBox) && sameBounds(c.maskBox, maskBox);
   if (!current) {
@@ -241,24 +342,51 @@ void StageRenderer::drawMaskedImage(const Image& image, const Affine& m, double 
     c.box = composeMaskedImage(pixels, imageBox, plane, maskBox, c.pixels, sampler_);
     if (c.box && !upload(renderer_, c.texture, c.pixels.get())) c.box.reset();
   }
-  if (c.box) drawTexture(c.texture.get(), nullptr, *c.box, m, alpha);
+  if (c.box) drawTexture(c.texture.get(), 0, nullptr, *c.box, m, alpha);
 }
 
 void StageRenderer::drawOffscreen(const DisplayObject& object, const Affine& m, double alpha, const Bounds& box,
-                                  const MaskPlane* plane, const Bounds& maskBox) {
+                                  const MaskPlane* plane, std::string_view maskFile, const Bounds& maskBox) {
   if (box.empty() || !onScreen(m, box)) return;
   const int width = offscreenSide(box.width(), std::hypot(m.a, m.b));
   const int height = offscreenSide(box.height(), std::hypot(m.c, m.d));
   Composition& c = composition(object);
   c.composed = false;
-  if (!ensureTarget(c, width, height)) return;
+  if (pass_ == Pass::Record) {
+    // What the object draws, listed on its own surface, is what its texture is made from.
+    DrawOps inner;
+    DrawOps* outer = std::exchange(ops_, &inner);
+    clip_.beginSurface(width, height);
+    const Affine toPixels =
+        Affine::scaling(width / box.width(), height / box.height()) * Affine::translation(-box.left, -box.top);
+    drawContent(object, toPixels, 1.0);
+    clip_.pop();
+    ops_ = outer;
+    OpSignature s;
+    s.add(5).add(width).add(height).add(box).add(maskFile).add(maskBox);
+    for (const DrawOp& op : inner) s.add(op.signature).add(op.area);
+    c.wanted = s.value();
+    drawTexture(nullptr, c.wanted, nullptr, box, m, alpha);
+    return;
+  }
+  if (!c.texture || c.madeFrom != c.wanted) {
+    c.madeFrom = 0;
+    if (!composeOffscreen(object, c, width, height, box, plane, maskBox)) return;
+    c.madeFrom = c.wanted;
+  }
+  drawTexture(c.texture.get(), c.wanted, nullptr, box, m, alpha);
+}
+
+bool StageRenderer::composeOffscreen(const DisplayObject& object, Composition& c, int width, int height,
+                                     const Bounds& box, const MaskPlane* plane, const Bounds& maskBox) {
+  if (!ensureTarget(c, width, height)) return false;
   if (!c.pixels || c.pixels->w != width || c.pixels->h != height) c.pixels = makeRgbaSurface(width, height);
-  if (!c.pixels) return;
+  if (!c.pixels) return false;
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, c.target.get()) != 0) {
     SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot draw offscreen: %s", SDL_GetError());
-    return;
+    return false;
   }
   clip_.beginSurface(width, height);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -269,10 +397,9 @@ void StageRenderer::drawOffscreen(const DisplayObject& object, const Affine& m, 
   const bool read = SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, c.pixels->pixels, c.pixels->pitch) == 0;
   SDL_SetRenderTarget(renderer_, previous);
   clip_.pop();
-  if (!read) return;
-
+  if (!read) return false;
   applyMask(c.pixels.get(), box, plane, maskBox, sampler_);
-  if (upload(renderer_, c.texture, c.pixels.get())) drawTexture(c.texture.get(), nullptr, box, m, alpha);
+  return upload(renderer_, c.texture, c.pixels.get());
 }
 
 bool StageRenderer::ensureTarget(Composition& c, int width, int height) {
@@ -301,8 +428,15 @@ StageRenderer::Composition& StageRenderer::composition(const DisplayObject& obje
   return c;
 }
 
-void StageRenderer::drawTexture(SDL_Texture* texture, const SDL_Rect* source, const Bounds& local, const Affine& m,
-                                double alpha) {
+void StageRenderer::drawTexture(SDL_Texture* texture, std::uint64_t content, const SDL_Rect* source,
+                                const Bounds& local, const Affine& m, double alpha) {
+  if (pass_ == Pass::Record) {
+    OpSignature s;
+    s.add(1).add(content).add(local).add(m).add(static_cast<int>(opacity(255, alpha)));
+    if (source) s.add(*source);
+    record(s, screenBounds(m, local), kEdgeMargin, clipShiftsScaledCopies_ && isScaledCopy(texture, source, m, local));
+    return;
+  }
   const QuadPlacement q = placeQuad(m, local);
   if (q.dst.w <= 0 || q.dst.h <= 0) return;
   setAlpha(texture, alpha);
@@ -316,6 +450,12 @@ void StageRenderer::drawTexture(SDL_Texture* texture, const SDL_Rect* source, co
 void StageRenderer::fillBox(const Bounds& box, double radius, const Affine& m, Color color, double alpha) {
   const Uint8 a = opacity(color.a, alpha);
   if (a == 0) return;
+  if (pass_ == Pass::Record) {
+    OpSignature s;
+    s.add(2).add(box).add(radius).add(m).add(Color{color.r, color.g, color.b, a});
+    record(s, screenBounds(m, box), kEdgeMargin);
+    return;
+  }
   if (radius <= 0 && isAxisAligned(m)) {
     const SDL_Rect rect = pixelRect(screenBounds(m, box));
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);

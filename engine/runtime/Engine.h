@@ -2,6 +2,7 @@
 // One instance of the engine: the clock, the display tree, scenes, touch,
 // tweens, files, device facts, audio and fonts. Nothing in it is global, so
 // tests can make as many fresh engines as they like.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -97,6 +98,15 @@ class Engine {
   void noteOpenedUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+  // What the shell did with the frames it was given: shown, or found
+  // unchanged and so neither drawn nor shown.
+  struct FrameCounts {
+    std::uint64_t presented = 0;
+    std::uint64_t unchanged = 0;
+  };
+  FrameCounts& frameCounts() { return frameCounts_; }
+  const FrameCounts& frameCounts() const { return frameCounts_; }
+
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -147,6 +157,7 @@ class Engine {
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;
   std::vector<std::string> openedUrls_;
+  FrameCounts frameCounts_;
   bool quit_ = false;
 };
 

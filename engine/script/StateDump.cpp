@@ -30,6 +30,7 @@ nlohmann::json dumpState(Engine& engine) {
   out["audio"] = {{"file", file ? nlohmann::json(*file) : nlohmann::json(nullptr)},
                   {"state", stateName(engine.audio().state(1))}};
   out["urls"] = engine.openedUrls();
+  out["frames"] = {{"presented", engine.frameCounts().presented}, {"unchanged", engine.frameCounts().unchanged}};
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
+#include "engine/render/WindowPresenter.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/WindowSize.h"
@@ -51,6 +52,7 @@ class DesktopLoop : public ScriptHost {
         window_(window),
         renderer_(renderer),
         stageRenderer_(renderer, engine.files().resourceDir(), engine.fonts()),
+        presenter_(window, renderer, stageRenderer_),
         startCounter_(SDL_GetPerformanceCounter()) {
     engine_.scheduler().setDrawHook([this] { needsDraw_ = true; });
   }
@@ -91,8 +93,12 @@ class DesktopLoop : public ScriptHost {
       SDL_GetRendererOutputSize(renderer_, &w, &h);
       const LetterboxFit fit = fitCanvas(w, h, kContentWidth, kContentHeight);
       engine_.device().setPixelsPerContentUnit(fit.scale);
-      stageRenderer_.render(engine_.stage().root(), fit);
-      SDL_RenderPresent(renderer_);
+      Engine::FrameCounts& counts = engine_.frameCounts();
+      if (presenter_.present(engine_.stage().root(), fit)) {
+        ++counts.presented;
+      } else {
+        ++counts.unchanged;
+      }
     }
     const Micros next = frameTime(engine_.scheduler().frameIndex());
     const Micros sleep = next - realNow();
@@ -137,6 +143,15 @@ class DesktopLoop : public ScriptHost {
             mouseDown_ = false;
             engine_.touch().cancelAll(engine_.scheduler().now());
           }
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            presenter_.invalidate();
+          }
+          needsDraw_ = true;
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          presenter_.invalidate();
           needsDraw_ = true;
           break;
         case SDL_KEYDOWN:
@@ -169,6 +184,7 @@ class DesktopLoop : public ScriptHost {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   StageRenderer stageRenderer_;
+  WindowPresenter presenter_;
   Uint64 startCounter_;
   bool needsDraw_ = true;
   bool suspended_ = false;

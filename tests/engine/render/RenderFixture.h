@@ -136,6 +136,25 @@ class RenderTest : public ::testing::Test {
     return canvas_.get();
   }
 
+  // Brings the kept canvas up to date, drawing only what changed since the
+  // last call.
+  FrameUpdate drawChanges(int width = 1024, int height = 768) {
+    prepare(width, height);
+    FrameUpdate update = stageRenderer_->update(root(), width / kContentWidth, height / kContentHeight);
+    SDL_RenderFlush(renderer_.get());
+    return update;
+  }
+  const SDL_Surface* canvas() const { return canvas_.get(); }
+  // The tree drawn whole by a renderer of its own, with nothing kept.
+  SurfacePtr drawnAfresh(int width = 1024, int height = 768) {
+    SurfacePtr out = makeRgbaSurface(width, height);
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(out.get()));
+    StageRenderer fresh(renderer.get(), resources(), *fonts_);
+    fresh.render(root(), width / kContentWidth, height / kContentHeight);
+    SDL_RenderFlush(renderer.get());
+    return out;
+  }
+
   Group& root() { return stage_.root(); }
   Group* parent() { return &stage_.scenes(); }
   // Objects whose offscreen pixels the canvas keeps; 0 before the first draw.
