@@ -68,6 +68,26 @@ void RenderOneFrameInSoftware(benchmark::State& st) {
 }
 BENCHMARK(RenderOneFrameInSoftware)->Unit(benchmark::kMillisecond);
 
+// A frame as the desktop draws it: only what changed since the last frame
+// (the turning root target) is drawn again.
+void UpdateOneFrameInSoftware(benchmark::State& st) {
+  OpenLesson app;
+  engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  engine::StageRenderer stage(renderer.get(), NIMBREL_RESOURCE_DIR, app.engine->fonts());
+  stage.update(app.engine->stage().root(), 1, 1);
+  long redrawn = 0;
+  for (auto _ : st) {
+    app.engine->scheduler().advanceBy(1000.0 / 60);
+    const engine::FrameUpdate update = stage.update(app.engine->stage().root(), 1, 1);
+    SDL_RenderFlush(renderer.get());
+    for (const SDL_Rect& r : update.areas) redrawn += static_cast<long>(r.w) * r.h;
+  }
+  st.counters["redrawn_share"] =
+      benchmark::Counter(static_cast<double>(redrawn) / (1024.0 * 768.0), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(UpdateOneFrameInSoftware)->Unit(benchmark::kMillisecond);
+
 // The first frame, which loads and decodes every image.
 void RenderFirstFrameInSoftware(benchmark::State& st) {
   OpenLesson app;

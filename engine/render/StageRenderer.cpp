@@ -388,6 +388,7 @@ bool StageRenderer::composeOffscreen(const DisplayObject& object, Composition& c
     SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot draw offscreen: %s", SDL_GetError());
     return false;
   }
+  ++offscreenDraws_;
   clip_.beginSurface(width, height);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);

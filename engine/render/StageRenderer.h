@@ -63,6 +63,8 @@ class StageRenderer {
 
   // Objects drawn offscreen whose pixels are kept for the next frame.
   std::size_t compositionCount() const { return compositions_.size(); }
+  // How many times an object was drawn offscreen since this renderer began.
+  std::uint64_t offscreenDrawCount() const { return offscreenDraws_; }
 
  private:
   // An object drawn offscreen and then onto the output: a masked object, or
@@ -134,6 +136,7 @@ class StageRenderer {
   bool haveLast_ = false;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
+  std::uint64_t offscreenDraws_ = 0;
 };
 
 }  // namespace engine

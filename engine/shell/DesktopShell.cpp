@@ -69,6 +69,8 @@ class DesktopLoop : public ScriptHost {
     return writeScreenshot(engine_.stage().root(), engine_.files().resourceDir(), engine_.fonts(), file);
   }
 
+  bool drawsIntoWindow() const { return presenter_.drawsIntoWindow(); }
+
   void runUntilQuit() {
     while (!engine_.quitRequested()) runOnce(std::nullopt);
   }
@@ -270,6 +272,13 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     const char* windowSystem = SDL_GetCurrentVideoDriver();
     engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler(), windowSystem ? windowSystem : ""));
     if (starter) starter(engine);
+    if (std::ostream* log = engine.debugLog()) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRendererInfo(renderer.get(), &info) == 0 && info.name) {
+        *log << "render: drawing with SDL's " << info.name << " renderer"
+             << (loop.drawsIntoWindow() ? ", straight into the window\n" : ", through a kept frame\n");
+      }
+    }
     // Last in the chain: F11 switches between the window and the full screen.
     const KeyListener fullScreenKey = engine.keys().add([w = window.get()](Key key) {
       if (key != Key::F11) return false;

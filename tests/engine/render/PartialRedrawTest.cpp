@@ -211,10 +211,17 @@ TEST_P(PartialRedraw, AStaticMaskedViewIsComposedOnce) {
   row->color = kWhite;
   factory_.setMask(*view, "images/mask.png", 400, 300);
   drawChanges();
+  EXPECT_EQ(offscreenDraws(), 1U);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(drawChanges().changed());
+  // Whole frames reuse it too, and so does a frame where something else moves.
+  draw();
+  target_->rotation = 30;
+  EXPECT_TRUE(drawChanges().changed());
+  EXPECT_EQ(offscreenDraws(), 1U);
   // A change inside the view composes it again.
   row->setText("Help!");
   EXPECT_TRUE(drawChanges().changed());
+  EXPECT_EQ(offscreenDraws(), 2U);
   const SurfacePtr whole = drawnAfresh();
   EXPECT_EQ(compare(canvas(), whole.get()).pixels, 0);
 }
