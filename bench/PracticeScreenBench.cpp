@@ -88,6 +88,17 @@ void UpdateOneFrameInSoftware(benchmark::State& st) {
 }
 BENCHMARK(UpdateOneFrameInSoftware)->Unit(benchmark::kMillisecond);
 
+// A frame where nothing moved: the tree is walked and compared, nothing drawn.
+void UpdateUnchangedFrame(benchmark::State& st) {
+  OpenLesson app;
+  engine::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  engine::StageRenderer stage(renderer.get(), NIMBREL_RESOURCE_DIR, app.engine->fonts());
+  stage.update(app.engine->stage().root(), 1, 1);
+  for (auto _ : st) benchmark::DoNotOptimize(stage.update(app.engine->stage().root(), 1, 1).changed());
+}
+BENCHMARK(UpdateUnchangedFrame)->Unit(benchmark::kMicrosecond);
+
 // The first frame, which loads and decodes every image.
 void RenderFirstFrameInSoftware(benchmark::State& st) {
   OpenLesson app;
