@@ -88,9 +88,10 @@ void add(const std::string& name, std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   const testsupport::TempDir dir;
-  add("Launch/app", appLaunch(NIMBREL_APP_BINARY, dir / "app"));
+  add("Launch/nimbrel", appLaunch(NIMBREL_APP_BINARY, dir / "nimbrel"));
   add("Launch/reference", {NIMBREL_LAUNCH_REFERENCE});
-  if (const char* other = std::getenv("NIMBREL_LAUNCH_OTHER")) add("Launch/other", appLaunch(other, dir / "other"));
+  if (const char* other = std::getenv("NIMBREL_LAUNCH_OTHER"))
+    add("Launch/other_build", appLaunch(other, dir / "other"));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

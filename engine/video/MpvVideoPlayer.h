@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +20,9 @@ namespace engine {
 // whenever mpv ends it because that output would not start (no GPU, no
 // usable EGL); when none shows it the debug log says why.
 //
-// libmpv is loaded, from the library of that name, when a file is first
-// played on a window system that can show it; where it cannot be, every play
-// ends at once and the debug log says why.
+// libmpv is loaded from `libraryName` when a file is first played on a
+// window system that can show it; where it cannot be, every play ends at
+// once and the debug log says why.
 class MpvVideoPlayer : public VideoPlayer {
  public:
   MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem,
