@@ -7,4 +7,19 @@ find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+pkg_check_modules(MPV REQUIRED mpv)
+
+# libmpv is opened when a video first plays, never linked: a launch that
+# plays none loads neither it nor the 150 libraries it needs. The build takes
+# its headers, and the name to open from the library's own SONAME.
+add_library(nimbrel_mpv_headers INTERFACE)
+target_include_directories(nimbrel_mpv_headers SYSTEM INTERFACE ${MPV_INCLUDE_DIRS})
+target_compile_options(nimbrel_mpv_headers INTERFACE ${MPV_CFLAGS_OTHER})
+find_library(NIMBREL_MPV_DEV_LIBRARY NAMES mpv HINTS ${MPV_LIBRARY_DIRS} NO_CACHE REQUIRED)
+execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${NIMBREL_MPV_DEV_LIBRARY} OUTPUT_VARIABLE mpv_dump RESULT_VARIABLE mpv_dumped)
+string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" mpv_soname_line "${mpv_dump}")
+set(NIMBREL_MPV_SONAME "${CMAKE_MATCH_1}")
+if(NOT mpv_dumped EQUAL 0 OR NOT NIMBREL_MPV_SONAME)
+  message(FATAL_ERROR "no SONAME in ${NIMBREL_MPV_DEV_LIBRARY} (${CMAKE_OBJDUMP} -p)")
+endif()
+message(STATUS "libmpv is opened at run time as ${NIMBREL_MPV_SONAME}")

@@ -1,22 +1,19 @@
 #pragma once
-#include <mpv/client.h>
-
+#include <initializer_list>
 #include <memory>
-#include <optional>
-#include <string>
+#include <utility>
+
+#include "engine/video/MpvLibrary.h"
 
 namespace engine {
 
 struct MpvDestroyer {
-  void operator()(mpv_handle* h) const { mpv_terminate_destroy(h); }
+  decltype(&mpv_terminate_destroy) destroy = nullptr;
+  void operator()(mpv_handle* h) const { destroy(h); }
 };
 using MpvPtr = std::unique_ptr<mpv_handle, MpvDestroyer>;
 
 // A new mpv core with these options set, initialised; null when it cannot start.
-MpvPtr startMpv(std::initializer_list<std::pair<const char*, const char*>> options);
-
-// The duration of a media file in seconds, read without showing or playing
-// anything; nothing when it cannot be opened.
-std::optional<double> probeDuration(const std::string& file);
+MpvPtr startMpv(const MpvFunctions& mpv, std::initializer_list<std::pair<const char*, const char*>> options);
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-MpvVideoPlayer::MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem)
-    : scheduler_(scheduler), outputs_(mpvOutputsFor(windowSystem)) {}
+MpvVideoPlayer::MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem, std::string libraryName)
+    : scheduler_(scheduler), outputs_(mpvOutputsFor(windowSystem)), libraryName_(std::move(libraryName)) {}
 
 MpvVideoPlayer::~MpvVideoPlayer() {
   poller_.reset();
@@ -24,10 +24,21 @@ void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void(
     endSoon();
     return;
   }
+  if (!loadLibrary()) {
+    report("libmpv could not be loaded: " + library_.error);
+    endSoon();
+    return;
+  }
   if (!startNextOutput()) {
     report(lastError_.empty() ? "mpv cannot open it" : lastError_);
     endSoon();
   }
+}
+
+// Loads libmpv on the first call; false, then and ever after, when it cannot be.
+bool MpvVideoPlayer::loadLibrary() {
+  if (!std::exchange(loadTried_, true)) library_ = MpvLibrary::load(libraryName_);
+  return library_.library != nullptr;
 }
 
 // Starts mpv on the next output that starts at all; false when none is left.
@@ -37,20 +48,21 @@ bool MpvVideoPlayer::startNextOutput() {
     shown_ = false;
     const bool gpu = output.vo == "gpu";
     // Options of another output are left at mpv's defaults.
-    mpv_ = startMpv({{"vo", output.vo.c_str()},
-                     {"gpu-context", gpu ? output.gpuContext.c_str() : "auto"},
-                     {"gpu-sw", output.software ? "yes" : "no"},
-                     {"fullscreen", "yes"},
-                     {"osc", "yes"},
-                     {"input-default-bindings", "yes"},
-                     {"input-vo-keyboard", "yes"},
-                     {"keep-open", "no"},
-                     {"terminal", "no"},
-                     {"config", "no"}});
+    const MpvFunctions& mpv = library_.library->functions();
+    mpv_ = startMpv(mpv, {{"vo", output.vo.c_str()},
+                          {"gpu-context", gpu ? output.gpuContext.c_str() : "auto"},
+                          {"gpu-sw", output.software ? "yes" : "no"},
+                          {"fullscreen", "yes"},
+                          {"osc", "yes"},
+                          {"input-default-bindings", "yes"},
+                          {"input-vo-keyboard", "yes"},
+                          {"keep-open", "no"},
+                          {"terminal", "no"},
+                          {"config", "no"}});
     const char* command[] = {"loadfile", file_.c_str(), nullptr};
-    if (mpv_ && mpv_request_log_messages(mpv_.get(), "error") >= 0 &&
-        mpv_observe_property(mpv_.get(), 0, "vo-configured", MPV_FORMAT_FLAG) >= 0 &&
-        mpv_command(mpv_.get(), command) >= 0) {
+    if (mpv_ && mpv.requestLogMessages(mpv_.get(), "error") >= 0 &&
+        mpv.observeProperty(mpv_.get(), 0, "vo-configured", MPV_FORMAT_FLAG) >= 0 &&
+        mpv.command(mpv_.get(), command) >= 0) {
       poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
       return true;
     }
@@ -61,7 +73,7 @@ bool MpvVideoPlayer::startNextOutput() {
 
 void MpvVideoPlayer::poll() {
   while (mpv_) {
-    const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
+    const mpv_event* event = library_.library->functions().waitEvent(mpv_.get(), 0);
     switch (event->event_id) {
       case MPV_EVENT_NONE: return;
       case MPV_EVENT_LOG_MESSAGE: {

@@ -5,6 +5,7 @@
 
 #include "engine/time/Scheduler.h"
 #include "engine/video/MpvHandle.h"
+#include "engine/video/MpvLibrary.h"
 #include "engine/video/MpvOutput.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -17,11 +18,15 @@ namespace engine {
 //
 // A file is tried on each of mpvOutputsFor's outputs in turn, the next one
 // whenever mpv ends it because that output would not start (no GPU, no
-// usable EGL);
-// when none shows it the debug log says why.
+// usable EGL); when none shows it the debug log says why.
+//
+// libmpv is loaded from `libraryName` when a file is first played on a
+// window system that can show it; where it cannot be, every play ends at
+// once and the debug log says why.
 class MpvVideoPlayer : public VideoPlayer {
  public:
-  MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem);
+  MpvVideoPlayer(Scheduler& scheduler, std::string_view windowSystem,
+                 std::string libraryName = MpvLibrary::defaultName());
   ~MpvVideoPlayer() override;
   void play(const std::filesystem::path& file, std::function<void()> onEnded) override;
   bool isPlaying() const override { return mpv_ != nullptr; }
@@ -29,6 +34,7 @@ class MpvVideoPlayer : public VideoPlayer {
   void setDebugLog(std::ostream* log) override { debugLog_ = log; }
 
  private:
+  bool loadLibrary();
   bool startNextOutput();
   void poll();
   void ended(bool outputFailed);
@@ -42,6 +48,9 @@ class MpvVideoPlayer : public VideoPlayer {
   std::string file_;
   bool shown_ = false;
   std::string lastError_;
+  std::string libraryName_;
+  MpvLibraryLoad library_;
+  bool loadTried_ = false;
   MpvPtr mpv_;
   ScopedFrameListener poller_;
   std::function<void()> onEnded_;

@@ -5,6 +5,8 @@
 
 #include "app/Startup.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/video/Mp4Duration.h"
+#include "engine/video/MpvVideoPlayer.h"
 #include "screens/InfoScenes.h"
 #include "screens/Scenes.h"
 #include "support/HeadlessApp.h"
@@ -110,6 +112,41 @@ TEST_F(InfoScenes, AVideoThatCannotBePlayedEndsAtOnceAndTheButtonsStillWork) {
   EXPECT_EQ(scene(), "mainmenu");
 }
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// On a machine without libmpv the desktop's player cannot play anything: each
+// video ends at once, the debug log says why, and the screen goes on working.
+TEST_F(InfoScenes, WithoutLibmpvEachVideoEndsAtOnceTheLogSaysWhyAndTheScreenStillWorks) {
+  std::ostringstream log;
+  engine->setDebugLog(&log);
+  engine->setVideoPlayer(std::make_unique<engine::MpvVideoPlayer>(engine->scheduler(), "x11", "libmpv-absent.so.2"));
+  go("butVideos");
+  wait(400);
+  ASSERT_EQ(scene(), "videos");
+  int plays = 0;
+  for (const char* button : {"butGettingStarted", "butWalkingScales", "butGettingStarted"}) {
+    SCOPED_TRACE(button);
+    go(button);
+    wait(1);
+    ++plays;
+    EXPECT_FALSE(engine->video().isPlaying());
+    EXPECT_EQ(countOf(app.console.str(), "video session ended\n"), static_cast<std::size_t>(plays));
+    EXPECT_EQ(countOf(log.str(), ": libmpv could not be loaded: libmpv-absent.so.2: "), static_cast<std::size_t>(plays))
+        << log.str();
+  }
+  EXPECT_NE(log.str().find("videos: cannot show " + std::string(NIMBREL_RESOURCE_DIR) + "/videos/walkingscales.mp4: "),
+            std::string::npos)
+      << log.str();
+  go("butHome");
+  wait(300);
+  EXPECT_EQ(scene(), "mainmenu");
+  engine->setDebugLog(nullptr);
+}
+
 TEST(HeadlessVideo, EndsAfterTheFilesDurationInVirtualTime) {
   testsupport::TempDir dir;
   const auto file = dir / "clip.mp4";
@@ -179,6 +216,19 @@ TEST(VideoContent, TheBuildShipsTwoShortH264VideosWithSound) {
     EXPECT_GT(seconds, 20) << name;
     EXPECT_LE(seconds, 90) << name;
     EXPECT_EQ(probe(file, "stream=codec_name"), "h264\naac\n") << name;
+  }
+}
+
+// The headless player's duration, read from the movie header, is the one
+// ffprobe gives.
+TEST(VideoContent, TheMovieHeaderGivesFfprobesDuration) {
+  if (std::system("ffprobe -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffprobe";
+  const std::filesystem::path videos = std::filesystem::path(NIMBREL_RESOURCE_DIR) / "videos";
+  for (const char* name : {"gettingstarted.mp4", "walkingscales.mp4"}) {
+    const auto file = videos / name;
+    const auto seconds = engine::mp4DurationOf(file);
+    ASSERT_TRUE(seconds) << name;
+    EXPECT_NEAR(*seconds, std::stod(probe(file, "format=duration")), 0.001) << name;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/video/MpvLibrary.h"
 #include "engine/video/MpvOutput.h"
 #include "engine/video/MpvVideoPlayer.h"
 
@@ -30,6 +32,82 @@ bool playToTheEnd(MpvVideoPlayer& player, Scheduler& scheduler, const std::files
     ::usleep(10'000);
   }
   return ended;
+}
+
+// Whether libmpv is in the process, asked without loading it.
+bool libmpvIsLoaded() {
+  void* handle = ::dlopen(MpvLibrary::defaultName(), RTLD_LAZY | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
+// Read before any test runs: whether the program was linked with it.
+const bool libmpvLoadedAtStart = libmpvIsLoaded();
+
+TEST(MpvLibrary, TheBuildsLibmpvLoadsWithEveryFunction) {
+  const MpvLibraryLoad load = MpvLibrary::load(MpvLibrary::defaultName());
+  ASSERT_TRUE(load.library) << load.error;
+  EXPECT_EQ(load.error, "");
+  const MpvFunctions& f = load.library->functions();
+  EXPECT_TRUE(f.create && f.setOptionString && f.initialize && f.terminateDestroy && f.command && f.waitEvent &&
+              f.requestLogMessages && f.observeProperty);
+}
+
+TEST(MpvLibrary, ALibraryThatIsNotThereOrIsNotLibmpvIsAnErrorThatSaysWhy) {
+  struct Library {
+    const char* name;
+    const char* reason;
+  };
+  for (const Library& l : {Library{"libmpv-absent.so.2", "libmpv-absent.so.2: cannot open shared object file"},
+                           Library{"libm.so.6", "undefined symbol: mpv_client_api_version"}}) {
+    const MpvLibraryLoad load = MpvLibrary::load(l.name);
+    EXPECT_FALSE(load.library) << l.name;
+    EXPECT_NE(load.error.find(l.reason), std::string::npos) << load.error;
+  }
+}
+
+TEST(MpvVideoPlayer, LibmpvIsLoadedWhenAFileIsFirstPlayedWhereItCanBeShown) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ASSERT_FALSE(libmpvLoadedAtStart) << "linked into the program";
+  if (libmpvIsLoaded()) GTEST_SKIP() << "an earlier test in this process loaded it";
+  Scheduler scheduler;
+  MpvVideoPlayer nowhere(scheduler, "dummy");
+  MpvVideoPlayer player(scheduler, "x11");
+  EXPECT_FALSE(libmpvIsLoaded());
+  ASSERT_TRUE(playToTheEnd(nowhere, scheduler, dataDir / "tiny.mp4"));
+  EXPECT_FALSE(libmpvIsLoaded()) << "with no window system nothing could be shown";
+  ASSERT_TRUE(playToTheEnd(player, scheduler, dataDir / "tiny.mp4"));
+  EXPECT_TRUE(libmpvIsLoaded());
+}
+
+// Without libmpv (not installed, or something else under its name) every
+// play ends on the next timer pass and the debug log says why.
+TEST(MpvVideoPlayer, WithoutLibmpvEveryPlayEndsAtOnceAndTheDebugLogSaysWhy) {
+  for (const char* library : {"libmpv-absent.so.2", "libm.so.6"}) {
+    SCOPED_TRACE(library);
+    Scheduler scheduler;
+    MpvVideoPlayer player(scheduler, "x11", library);
+    std::ostringstream log;
+    player.setDebugLog(&log);
+    const auto file = dataDir / "tiny.mp4";
+    for (int play = 1; play <= 2; ++play) {
+      int ended = 0;
+      player.play(file, [&ended] { ++ended; });
+      EXPECT_FALSE(player.isPlaying());
+      EXPECT_EQ(ended, 0) << "never inside play";
+      scheduler.advanceBy(0);
+      EXPECT_EQ(ended, 1);
+    }
+    const std::string line = "videos: cannot show " + file.string() + ": libmpv could not be loaded: ";
+    std::istringstream lines(log.str());
+    int count = 0;
+    for (std::string got; std::getline(lines, got); ++count) {
+      EXPECT_EQ(got.rfind(line, 0), 0u) << got;
+      EXPECT_NE(got.find(library), std::string::npos) << got;
+    }
+    EXPECT_EQ(count, 2);
+  }
 }
 
 TEST(MpvGpuContext, FollowsTheWindowSystemAndIsNoneWithoutOne) {
