@@ -104,7 +104,9 @@ class DesktopLoop : public ScriptHost {
     }
     const Micros next = frameTime(engine_.scheduler().frameIndex());
     const Micros sleep = next - realNow();
-    if (sleep > 1000) SDL_Delay(static_cast<Uint32>(sleep / 1000));
+    // Rounded up: waking early would spin on the event queue until the frame
+    // is due. Input ends the wait at once.
+    if (sleep > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>((sleep + 999) / 1000));
   }
 
   // Mouse positions are in window units, which differ from the renderer's
