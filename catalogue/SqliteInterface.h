@@ -63,9 +63,13 @@ class SqliteInterface {
   // What tells that another connection has already prepared the file.
   enum class PreparedWhen { TableExists, MarkerIsThere };
   enum class Preparation { Done, Busy, Failed };
-  // Creates and seeds the table in one write transaction, unless the file,
-  // looked at again once the write lock is held, is prepared already.
-  Preparation createAndSeed(DBConnection& connection, PreparedWhen prepared) const;
+  // Creates and seeds the table in one write transaction, unless the file at
+  // the path, looked at again once the write lock on the connection's file is
+  // held, is prepared already. An empty file is replaced by a draft instead.
+  Preparation createAndSeed(DBConnection& connection, const std::string& path, PreparedWhen prepared) const;
+  // Builds the whole catalogue in a draft beside the path and renames it over
+  // the empty file there.
+  Preparation createAndSeedDraft(const std::string& path) const;
 
   void debug(const std::string& line) const;
   void marker(const char* operation, const char* phase, const std::string& tail = {}) const;
