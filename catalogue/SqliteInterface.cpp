@@ -208,8 +208,10 @@ bool SqliteInterface::validateNewestLessons(DBConnection& connection, const Boun
 
 SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connection, const std::string& path,
                                                             PreparedWhen prepared) const {
-  // Reading the page count lets SQLite remove a journal that a killed run
-  // left beside an empty file; one still there is a live writer's.
+  // Not beside a journal, which SQLite would take for the new file's and
+  // roll the new file back with. Reading the page count has SQLite remove a
+  // journal that a killed run left beside an empty file, so one still there
+  // is a live writer's, who goes first.
   if (pageCount(connection) == 0 && engine::fileKindAt(path + "-journal") == engine::FileKind::Missing) {
     return createAndSeedDraft(path);
   }
