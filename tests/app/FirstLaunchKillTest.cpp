@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +17,12 @@
 #include <string>
 #include <thread>
 
-#include "AppFixture.h"
 #include "KillRuns.h"
 #include "app/Settings.h"
 #include "app/TableFiles.h"
 #include "engine/files/UniqueFd.h"
+#include "support/HeadlessApp.h"
+#include "support/TempDir.h"
 
 namespace nimbrel {
 namespace {
@@ -81,21 +81,11 @@ std::optional<Launch> firstLaunch(const fs::path& documents, std::optional<std::
   fs::create_directories(documents);
   const engine::UniqueFd watch{::inotify_init1(IN_CLOEXEC)};
   if (!watch.valid() || ::inotify_add_watch(watch.get(), documents.c_str(), IN_CREATE) < 0) return std::nullopt;
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
+  const pid_t child = testsupport::forkChildOfThisTest();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    // Nothing here may return into the test: no assertions, and _exit only.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(1);
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = documents;
-    engine::Engine engine(o, std::make_unique<engine::RecordingAudio>());
-    StartupOptions options;
-    options.console = nullptr;
-    options.registerScenes = registerAppScenes;
-    startApp(engine, options);
+    testsupport::HeadlessApp app;
+    app.start(documents);
     ::_exit(0);
   }
   pollfd watched{.fd = watch.get(), .events = POLLIN, .revents = 0};
@@ -147,13 +137,9 @@ TEST(KilledFirstLaunch, LeavesNothingHalfMadeAndTheNextLaunchCompletesIt) {
       ASSERT_TRUE(settings && settingsFromJson(*settings) == SettingsRecord{}) << at << " left broken settings";
     }
 
-    testsupport::AppFixture next;
-    engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
-    o.documentsDir = documents;
-    auto engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
-    auto state = startApp(*engine, next.options());
-    EXPECT_EQ(state->Database, (documents / kDatabaseFileName).string()) << at;
+    testsupport::HeadlessApp next;
+    next.start(documents);
+    EXPECT_EQ(next.state->Database, (documents / kDatabaseFileName).string()) << at;
     EXPECT_EQ(catalogueIn(documents), Catalogue::Whole) << at;
     EXPECT_EQ(entriesOf(documents), completed) << at << ": the next launch leaves what a whole one does";
   }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,13 +195,9 @@ std::optional<Killed> killWhileSaving(const KillCase& c, Subject& subject, int f
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
   engine::UniqueFd ready{pipeEnds[0]};
   engine::UniqueFd tell{pipeEnds[1]};
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
+  const pid_t child = testsupport::forkChildOfThisTest();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    // Nothing here may return into the test: no assertions, and _exit only.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(1);
     const char byte = 1;
     if (::write(tell.get(), &byte, 1) != 1) ::_exit(2);
     for (int which = first;; which = 1 - which) {
