@@ -212,7 +212,9 @@ SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connec
   // roll the new file back with. Reading the page count has SQLite remove a
   // journal that a killed run left beside an empty file, so one still there
   // is a live writer's, who goes first.
-  if (pageCount(connection) == 0 && engine::fileKindAt(path + "-journal") == engine::FileKind::Missing) {
+  const int pages = pageCount(connection);
+  if (pages < 0 && isBusy(connection.resultCode())) return Preparation::Busy;
+  if (pages == 0 && engine::fileKindAt(path + "-journal") == engine::FileKind::Missing) {
     return createAndSeedDraft(path);
   }
   // Another instance starting at the same time may be preparing the same
