@@ -143,7 +143,8 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(13);
   if (!stored) {
     s.settings = SettingsRecord{};
-    if (!keepUnreadableSettings(s) || !saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName)) {
+    if (!keepUnreadableSettings(s) ||
+        !saveTable(engine.files(), settingsToJson(s.settings), s.SettingsFileName, SavedRecord::Defaults)) {
       s.debug("start-up: cannot write the default settings to " +
               (engine.files().documentsDir() / s.SettingsFileName).string());
     }

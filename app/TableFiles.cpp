@@ -1,13 +1,17 @@
 #include "app/TableFiles.h"
 
 #include "engine/data/Json.h"
+#include "engine/files/FileIO.h"
 #include "engine/files/SetAside.h"
 
 namespace nimbrel {
 
-bool saveTable(const engine::Files& files, const nlohmann::json& record, const std::string& fileName) {
+bool saveTable(const engine::Files& files, const nlohmann::json& record, const std::string& fileName,
+               SavedRecord saved) {
   auto path = files.documentsPath(fileName);
-  return path && engine::saveJsonFile(*path, record);
+  if (!path) return false;
+  if (saved == SavedRecord::UsersChoice) return engine::saveJsonFile(*path, record);
+  return engine::writeFileAtomic(*path, engine::writeJson(record) + '\n', {}, engine::AfterAPowerCut::NewNameMayBeLost);
 }
 
 std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName) {

@@ -13,7 +13,13 @@ namespace nimbrel {
 // The write is atomic (a temporary file renamed over the old one), so a
 // failed or interrupted write leaves the previous file whole. False when the
 // file cannot be written; nothing is written then.
-bool saveTable(const engine::Files& files, const nlohmann::json& record, const std::string& fileName);
+// What a save is to a power cut soon after it: a user's change must outlast
+// one; defaults written because there was no file may be lost to one, since
+// the next launch finds no file and writes them again.
+enum class SavedRecord { UsersChoice, Defaults };
+
+bool saveTable(const engine::Files& files, const nlohmann::json& record, const std::string& fileName,
+               SavedRecord saved = SavedRecord::UsersChoice);
 
 // A settings or resume record takes a few hundred bytes; a larger file is
 // damaged and is not read.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalogue/CatalogueDraft.h"
 #include "engine/files/FileIO.h"
 
 namespace nimbrel {
@@ -70,6 +71,12 @@ BoundStatement markerQuery() { return {kMarkerQuery, {std::string(codeOf(kUpgrad
 
 int exec(DBConnection& connection, const char* sql) {
   return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr);
+}
+
+// The pages the file holds, 0 for an empty one; -1 when it cannot be read.
+int pageCount(DBConnection& connection) {
+  StatementPtr s = prepare(connection, {"PRAGMA page_count", {}});
+  return s && sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : -1;
 }
 
 // SQLite would wait for ever reading a FIFO at the database or at the journal
@@ -199,7 +206,17 @@ bool SqliteInterface::validateNewestLessons(DBConnection& connection, const Boun
   return current;
 }
 
-SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connection, PreparedWhen prepared) const {
+SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connection, const std::string& path,
+                                                            PreparedWhen prepared) const {
+  // Not beside a journal, which SQLite would take for the new file's and
+  // roll the new file back with. Reading the page count has SQLite remove a
+  // journal that a killed run left beside an empty file, so one still there
+  // is a live writer's, who goes first.
+  const int pages = pageCount(connection);
+  if (pages < 0 && isBusy(connection.resultCode())) return Preparation::Busy;
+  if (pages == 0 && engine::fileKindAt(path + "-journal") == engine::FileKind::Missing) {
+    return createAndSeedDraft(path);
+  }
   // Another instance starting at the same time may be preparing the same
   // file: the write lock waits for it, and what it did is seen under the lock.
   const int begin = exec(connection, "BEGIN IMMEDIATE");
@@ -224,6 +241,30 @@ SqliteInterface::Preparation SqliteInterface::createAndSeed(DBConnection& connec
   return isBusy(connection.resultCode()) ? Preparation::Busy : Preparation::Failed;
 }
 
+SqliteInterface::Preparation SqliteInterface::createAndSeedDraft(const std::string& path) const {
+  CatalogueDraft draft(path);
+  if (!draft.valid()) return Preparation::Failed;
+  bool seeded = false;
+  if (auto db = openSQLiteDB(draft.path())) {
+    // A kill or a power cut leaves a draft that nothing reads, so the draft
+    // keeps its journal in memory, where it still undoes a refused row or a
+    // commit that failed (a full disk). The commit's one sync makes the
+    // whole draft durable before the rename gives it the catalogue's name.
+    exec(*db, "PRAGMA journal_mode = MEMORY");
+    exec(*db, "PRAGMA synchronous = FULL");
+    if (exec(*db, "BEGIN") == SQLITE_OK) {
+      if (createDBLayouts(*db)) {
+        seedIncludedItems(*db);
+        seeded = exec(*db, "COMMIT") == SQLITE_OK;
+      }
+      if (!seeded) exec(*db, "ROLLBACK");
+    }
+    closeSQLiteDB(*db);
+  }
+  // Where another instance has put its catalogue first, that one stays.
+  return seeded && draft.publish() != CatalogueDraft::Publication::Failed ? Preparation::Done : Preparation::Failed;
+}
+
 bool SqliteInterface::validateDatabase(const std::string& path) const {
   marker("validateDatabase", "START");
   bool result = false;
@@ -233,10 +274,10 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
     // it is left as it is, whatever it holds, and this run does without it.
     Preparation prepared = Preparation::Done;
     if (!existed) {
-      prepared = createAndSeed(*connection, PreparedWhen::TableExists);
+      prepared = createAndSeed(*connection, path, PreparedWhen::TableExists);
     } else if (!validateTablesExists(*connection, kCatalogueTable)) {
-      prepared =
-          isBusy(connection->resultCode()) ? Preparation::Busy : createAndSeed(*connection, PreparedWhen::TableExists);
+      prepared = isBusy(connection->resultCode()) ? Preparation::Busy
+                                                  : createAndSeed(*connection, path, PreparedWhen::TableExists);
     }
     const bool busy = prepared == Preparation::Busy;
     result = !busy;
@@ -253,7 +294,7 @@ bool SqliteInterface::validateDatabase(const std::string& path) const {
         // A catalogue that cannot be written (the disk is full) has no lessons to give.
         result = false;
         if (auto fresh = openSQLiteDB(path)) {
-          result = createAndSeed(*fresh, PreparedWhen::MarkerIsThere) == Preparation::Done;
+          result = createAndSeed(*fresh, path, PreparedWhen::MarkerIsThere) == Preparation::Done;
           closeSQLiteDB(*fresh);
         }
       }

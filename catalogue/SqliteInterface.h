@@ -2,7 +2,9 @@
 // The lesson catalogue: a SQLite file with one table, `nimbrellist`, of one
 // row per lesson. Stateless: every operation that touches the file opens its
 // own connection and closes it before it returns. Values from callers are
-// always bound as parameters, never spliced into statements.
+// always bound as parameters, never spliced into statements. A catalogue made
+// anew is built whole under another name and renamed into place, so that its
+// name never leads to part of one.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -64,8 +66,12 @@ class SqliteInterface {
   enum class PreparedWhen { TableExists, MarkerIsThere };
   enum class Preparation { Done, Busy, Failed };
   // Creates and seeds the table in one write transaction, unless the file,
-  // looked at again once the write lock is held, is prepared already.
-  Preparation createAndSeed(DBConnection& connection, PreparedWhen prepared) const;
+  // looked at again once the write lock is held, is prepared already. An
+  // empty file is replaced by a whole catalogue built in a draft instead.
+  Preparation createAndSeed(DBConnection& connection, const std::string& path, PreparedWhen prepared) const;
+  // Builds the whole catalogue in a draft beside the path, in one
+  // transaction, and renames it over the empty file there.
+  Preparation createAndSeedDraft(const std::string& path) const;
 
   void debug(const std::string& line) const;
   void marker(const char* operation, const char* phase, const std::string& tail = {}) const;

@@ -24,6 +24,8 @@ PACKAGES=(
   sqlite3
   # looking at the app without a real display
   xvfb imagemagick xdotool
+  # counting the syncs of a launch (scripts/syncs.sh)
+  strace
 )
 
 # `scripts/install-deps.sh --list` prints the list, one package a line.

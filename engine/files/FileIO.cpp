@@ -118,7 +118,8 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
   }
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const AtomicWriteHooks& hooks) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, const AtomicWriteHooks& hooks,
+                     AfterAPowerCut afterAPowerCut) {
   if (!path.has_filename()) {
     return false;
   }
@@ -152,7 +153,9 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   // The new content is in place once rename() returns; syncing the folder
   // only makes the new name survive a power cut, so its failure is not
   // reported as a failed write.
-  syncFolder(target.parent_path());
+  if (afterAPowerCut == AfterAPowerCut::NewNameStays) {
+    syncFolder(target.parent_path());
+  }
   return true;
 }
 

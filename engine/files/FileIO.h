@@ -35,7 +35,15 @@ struct AtomicWriteHooks {
 // a FIFO, a socket, a folder) is refused. A symbolic link is followed when it
 // leads to a regular file, which is then replaced beside itself while the
 // link stays; a link that leads nowhere or to anything else is refused.
-bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {});
+// What a power cut soon after a write may undo. The new bytes are durable
+// before the rename in either case; NewNameStays also syncs the folder so
+// that the rename is too. With NewNameMayBeLost a power cut may leave the
+// target as it was before the write (never a mix), which suits a file that is
+// written again whenever it is missing, and saves a sync.
+enum class AfterAPowerCut { NewNameStays, NewNameMayBeLost };
+
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteHooks& hooks = {},
+                     AfterAPowerCut afterAPowerCut = AfterAPowerCut::NewNameStays);
 
 // True when no file is left at the path, including when there was none.
 bool deleteFile(const std::filesystem::path& file);

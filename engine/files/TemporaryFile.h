@@ -23,6 +23,8 @@ class TemporaryFile {
   [[nodiscard]] bool valid() const { return file_.valid(); }
   // The descriptor to write through, until closeForWriting.
   [[nodiscard]] int fd() const { return file_.get(); }
+  // Where the file is, for a writer that opens it by name.
+  [[nodiscard]] const std::string& path() const { return path_; }
   // Closes that descriptor and reports whether close() succeeded; the lock
   // stays until the file is renamed or removed.
   bool closeForWriting();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "KillRuns.h"
 #include "app/Settings.h"
 #include "app/TableFiles.h"
 #include "engine/data/Json.h"
@@ -39,17 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLargeTableFile = "NimbrelAppProgress.json";
-
-// Kills per case: NIMBREL_KILLS=200 for a long run, 20 otherwise. Nothing
-// when the variable holds anything but a positive whole number.
-std::optional<int> killsToRun() {
-  const char* text = std::getenv("NIMBREL_KILLS");
-  if (text == nullptr) return 20;
-  char* end = nullptr;
-  const long kills = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || kills < 1 || kills > 1'000'000) return std::nullopt;
-  return static_cast<int>(kills);
-}
 
 // What the killed children save with, and the two contents each case
 // alternates between.
@@ -206,13 +195,9 @@ std::optional<Killed> killWhileSaving(const KillCase& c, Subject& subject, int f
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
   engine::UniqueFd ready{pipeEnds[0]};
   engine::UniqueFd tell{pipeEnds[1]};
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
+  const pid_t child = testsupport::forkChildOfThisTest();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    // Nothing here may return into the test: no assertions, and _exit only.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(1);
     const char byte = 1;
     if (::write(tell.get(), &byte, 1) != 1) ::_exit(2);
     for (int which = first;; which = 1 - which) {
@@ -266,7 +251,7 @@ TEST_P(KilledSave, LeavesOneWholeFileAndNoPileOfTemporaries) {
 
   // The delays scale with how long one save takes here, so that kills land
   // all through a save however fast the machine is.
-  const auto kills = killsToRun();
+  const auto kills = testsupport::killsToRun();
   ASSERT_TRUE(kills) << "NIMBREL_KILLS must be a positive whole number";
   const long save = std::max<long>(100, std::chrono::duration_cast<std::chrono::microseconds>(slowest).count());
   const std::vector<Aim> plan = killPlan(*kills, save);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "AppFixture.h"
+#include "engine/files/UniqueFd.h"
 
 namespace nimbrel {
 namespace {
@@ -72,6 +77,49 @@ TEST_F(Startup, FirstLaunchWritesTheDefaultSettingsAndTheCatalogue) {
   EXPECT_EQ(written, nlohmann::json::parse(R"({"Randomize": false, "LeftHanded": false, "FlipStrings": false,
       "ShowIntervals": false, "AudioSet": false, "Loop_value": 60, "Theme": "theme_2"})"));
   EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Main)->size(), 221u);
+}
+
+// What `run` did in the documents folder: the names that files were renamed
+// to, once for each rename, and how many files it made.
+struct FolderChanges {
+  std::multiset<std::string> renamedTo;
+  int made = 0;
+};
+
+FolderChanges changesIn(const std::filesystem::path& folder, const std::function<void()>& run) {
+  FolderChanges changes;
+  const engine::UniqueFd watch{::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)};
+  if (!watch.valid() || ::inotify_add_watch(watch.get(), folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    ADD_FAILURE() << "cannot watch " << folder;
+    return changes;
+  }
+  run();
+  alignas(inotify_event) char buffer[16384];
+  for (ssize_t got = 0; (got = ::read(watch.get(), buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(static_cast<void*>(at));
+      if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0) changes.renamedTo.insert(event->name);
+      if ((event->mask & IN_CREATE) != 0) ++changes.made;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  return changes;
+}
+
+TEST_F(Startup, AFirstLaunchPutsTheSettingsAndTheCatalogueInPlaceOnceAndALaterLaunchWritesNothing) {
+  std::filesystem::create_directories(documents());
+  const auto first = changesIn(documents(), [this] {
+    auto engine = makeEngine();
+    startApp(*engine, options());
+  });
+  EXPECT_EQ(first.renamedTo, (std::multiset<std::string>{"NimbrelApp.db", "NimbrelAppSettings.json"}));
+  const auto later = changesIn(documents(), [this] {
+    auto engine = makeEngine();
+    auto state = startApp(*engine, options());
+    EXPECT_EQ(state->oSQL->getLessonsByInstrument(Instrument::Main)->size(), 221u);
+  });
+  EXPECT_TRUE(later.renamedTo.empty()) << later.renamedTo.size() << " files put in place";
+  EXPECT_EQ(later.made, 0);
 }
 
 TEST_F(Startup, ALaterLaunchUsesTheStoredSettingsAndDoesNotRewriteThem) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockedCatalogue,
                          ::testing::Values(HeldLock{"Exclusive", "BEGIN EXCLUSIVE", false},
                                            HeldLock{"Writing", "BEGIN IMMEDIATE; DELETE FROM nimbrellist", true}),
                          [](const auto& c) { return std::string(c.param.label); });
+
+TEST_F(SharedCatalogue, AnEmptyFileThatAnotherProgramIsWritingIsLeftToIt) {
+  std::ofstream{database};
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE theirs (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(make().validateDatabase(database)) << "the file is in use";
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  // What the other program wrote is in the file that has the name.
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  EXPECT_EQ(sqlite3_exec(db, "SELECT x FROM theirs", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
 
 // Runs the catalogue's start-up part in `count` processes let go at the same
 // moment; how many of them then read fewer than every seeded lesson.

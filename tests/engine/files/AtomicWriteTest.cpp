@@ -49,6 +49,24 @@ TEST(WriteFileAtomic, CreatesANewFileAndLeavesNothingElse) {
   EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
 }
 
+// A write that leaves the folder unsynced is the same atomic write otherwise.
+class WriteFileAtomicAfterAPowerCut : public ::testing::TestWithParam<AfterAPowerCut> {};
+
+TEST_P(WriteFileAtomicAfterAPowerCut, CreatesAndReplacesTheFileWholeAndLeavesNothingElse) {
+  const testsupport::TempDir scratch;
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "{\"volume\": 3}", {}, GetParam()));
+  EXPECT_EQ(readWholeFile(scratch / "settings.json"), "{\"volume\": 3}");
+  ASSERT_TRUE(writeFileAtomic(scratch / "settings.json", "{}", {}, GetParam()));
+  EXPECT_EQ(readWholeFile(scratch / "settings.json"), "{}");
+  EXPECT_EQ(entriesOf(scratch.path()), std::vector<fs::path>{"settings.json"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WriteFileAtomicAfterAPowerCut,
+                         ::testing::Values(AfterAPowerCut::NewNameStays, AfterAPowerCut::NewNameMayBeLost),
+                         [](const auto& c) {
+                           return c.param == AfterAPowerCut::NewNameStays ? "NewNameStays" : "NewNameMayBeLost";
+                         });
+
 TEST(WriteFileAtomic, ReplacesOldContentWithLargeBinaryContent) {
   const testsupport::TempDir scratch;
   ASSERT_TRUE(writeFileAtomic(scratch / "progress.bin", std::string(100000, 'x')));
