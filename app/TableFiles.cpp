@@ -10,8 +10,14 @@ bool saveTable(const engine::Files& files, const nlohmann::json& record, const s
                SavedRecord saved) {
   auto path = files.documentsPath(fileName);
   if (!path) return false;
-  if (saved == SavedRecord::UsersChoice) return engine::saveJsonFile(*path, record);
-  return engine::writeFileAtomic(*path, engine::writeJson(record) + '\n', {}, engine::AfterAPowerCut::NewNameMayBeLost);
+  const std::string text = engine::writeJson(record) + '\n';
+  // A file that already holds the record costs no write and no sync (the
+  // resume record at every quit is most often the one already there).
+  if (engine::fileKindAt(*path) == engine::FileKind::Regular && engine::readWholeFile(*path, kMaxTableBytes) == text) {
+    return true;
+  }
+  if (saved == SavedRecord::UsersChoice) return engine::writeFileAtomic(*path, text);
+  return engine::writeFileAtomic(*path, text, {}, engine::AfterAPowerCut::NewNameMayBeLost);
 }
 
 std::optional<nlohmann::json> loadTable(const engine::Files& files, const std::string& fileName) {

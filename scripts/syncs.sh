@@ -5,13 +5,13 @@
 # is on. Builds the app with the default preset first.
 #   scripts/syncs.sh [FIRST_MOST SECOND_MOST]
 # Exits non-zero when a launch syncs more often than the figure given for it
-# (default 4 and 2: what a launch costs now).
+# (default 4 and 0: what a launch costs now).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 first_most=${1:-4}
-second_most=${2:-2}
+second_most=${2:-0}
 
 bash scripts/install-deps.sh >/dev/null
 [ -f build/build.ninja ] || cmake --preset default

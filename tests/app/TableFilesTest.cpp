@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "app/TableFiles.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
 namespace {
+
+std::string readWholeText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class TableFiles : public ::testing::Test {
  protected:
@@ -19,6 +28,27 @@ TEST_F(TableFiles, SaveThenLoadGivesTheRecordBack) {
   const auto record = nlohmann::json::parse(R"({"LastScene": "mainmenu", "AppIDCode": "x"})");
   EXPECT_TRUE(saveTable(files, record, "NimbrelAppResums.json"));
   EXPECT_EQ(loadTable(files, "NimbrelAppResums.json"), record);
+}
+
+TEST_F(TableFiles, SavingTheRecordAFileHoldsLeavesTheFileAsItIs) {
+  const auto record = nlohmann::json::parse(R"({"LastScene": "mainmenu"})");
+  ASSERT_TRUE(saveTable(files, record, "r.json"));
+  const auto inode = [this] {
+    struct stat st {};
+    ::stat((dir / "docs" / "r.json").c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  EXPECT_TRUE(saveTable(files, record, "r.json"));
+  EXPECT_TRUE(saveTable(files, record, "r.json", SavedRecord::Defaults));
+  EXPECT_EQ(inode(), before) << "not replaced";
+  // Another record, or the same one written otherwise by hand, is written.
+  const auto other = nlohmann::json::parse(R"({"LastScene": "help"})");
+  EXPECT_TRUE(saveTable(files, other, "r.json"));
+  EXPECT_EQ(loadTable(files, "r.json"), other);
+  write("r.json", R"({"LastScene":   "mainmenu"})");
+  EXPECT_TRUE(saveTable(files, record, "r.json"));
+  EXPECT_NE(readWholeText(dir / "docs" / "r.json").find("\"LastScene\": \"mainmenu\""), std::string::npos);
 }
 
 TEST_F(TableFiles, AMissingFileGivesNothingAndCreatesNothing) {
