@@ -24,6 +24,9 @@ PACKAGES=(
   sqlite3
   # looking at the app without a real display
   xvfb imagemagick xdotool
+  # the idle benchmark: it reads the app's dumps and runs a second time on
+  # Mesa's software OpenGL
+  jq libgl1-mesa-dri
 )
 
 # `scripts/install-deps.sh --list` prints the list, one package a line.
