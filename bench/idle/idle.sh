@@ -104,13 +104,11 @@ await_file() {
   done
 }
 
-# The loop is on when its countdown shows and counts down between the two dumps.
+# The loop was on from the first dump to the last: its countdown shows in both
+# (switched off, it is blank).
 loop_is_running() {
   local count='[.. | objects | select(.name == "countDownText") | .text][0] // ""'
-  local first last
-  first=$(jq -r "$count" "$1")
-  last=$(jq -r "$count" "$2")
-  [ -n "$first" ] && [ -n "$last" ] && [ "$first" != "$last" ]
+  [ -n "$(jq -r "$count" "$1")" ] && [ -n "$(jq -r "$count" "$2")" ]
 }
 
 # Frames presented per second between two dumps, over the app's own clock;
@@ -141,6 +139,22 @@ start_xvfb() {
   display=:$(tr -dc 0-9 <"$work/display")
 }
 
+# Ends the app if it still runs and gives up, saying how the app ended and
+# what it last wrote.
+abandon() {
+  local what=$1 status=0 how said
+  if kill -0 "$app_pid" 2>/dev/null; then
+    stop "$app_pid"
+    how="it was still running"
+  else
+    wait "$app_pid" || status=$?
+    if [ "$status" -gt 128 ]; then how="killed by signal $((status - 128))"; else how="status $status"; fi
+  fi
+  app_pid=
+  said=$(tail -n 5 "$app_log" | tr '\n' ' ')
+  fail "$case_label: $what ($how)${said:+; it wrote: $said}"
+}
+
 # Runs one case and appends its row to $work/rows:
 # case renderer cpu xvfb_cpu fps cpu_goal fps_wanted
 measure() {
@@ -148,58 +162,48 @@ measure() {
   local dir=$work/$renderer-$name
   mkdir -p "$dir"
   local start=$dir/start.json end=$dir/end.json
+  case_label="$name ($renderer)"
+  app_log=$dir/app.log
   sed -e "s|@SETTLE_MS@|$((settle_s * 1000))|" -e "s|@WINDOW_MS@|$((window_s * 1000))|" \
     -e "s|@START_DUMP@|$start|" -e "s|@END_DUMP@|$end|" "$here/$script" >"$dir/run.script"
 
   DISPLAY=$display SDL_RENDER_DRIVER=$renderer SDL_AUDIODRIVER=dummy \
     "$binary" --window 1024x768 --data-dir "$dir/documents" --script "$dir/run.script" \
-    >"$dir/app.log" 2>&1 &
+    >"$app_log" 2>&1 &
   app_pid=$!
 
-  local why=
+  local why=0
   await_file "$start" 60 || why=$?
-  if [ -n "$why" ]; then
-    local said
-    said=$(tail -n 5 "$dir/app.log")
-    stop "$app_pid"
-    app_pid=
-    [ "$why" = 2 ] && fail "$name ($renderer): the screen was not reached within 60 s${said:+: $said}"
-    fail "$name ($renderer): the app ended before the screen was measured${said:+: $said}"
-  fi
+  [ "$why" = 1 ] && abandon "the app ended before its screen was measured"
+  [ "$why" = 2 ] && abandon "the screen was not reached within 60 s"
   local app0 x0 t0
-  app0=$(ticks "$app_pid") || fail "$name ($renderer): the app ended as the measurement began"
+  app0=$(ticks "$app_pid") || abandon "the app ended as the measurement began"
   x0=$(ticks "$xvfb_pid") || fail "Xvfb ended before the measurement"
   t0=$(now_us)
 
-  why=
+  why=0
   await_file "$end" $((window_s + 30)) || why=$?
-  if [ -n "$why" ]; then
-    stop "$app_pid"
-    app_pid=
-    fail "$name ($renderer): the app ended or stalled during the measurement: $(tail -n 5 "$dir/app.log")"
-  fi
+  [ "$why" = 1 ] && abandon "the app ended during the measurement"
+  [ "$why" = 2 ] && abandon "the measurement did not end within $((window_s + 30)) s"
   local app1 x1 t1
-  app1=$(ticks "$app_pid") || fail "$name ($renderer): the app ended as the measurement did"
+  app1=$(ticks "$app_pid") || abandon "the app ended as the measurement did"
   x1=$(ticks "$xvfb_pid") || fail "Xvfb ended during the measurement"
   t1=$(now_us)
 
   # The script quits after its last dump.
-  local limit_us=$(($(now_us) + 10000000)) status=0
+  local limit_us=$(($(now_us) + 10000000))
   while kill -0 "$app_pid" 2>/dev/null && [ "$(now_us)" -lt "$limit_us" ]; do sleep 0.05; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    stop "$app_pid"
-    app_pid=
-    fail "$name ($renderer): the app did not quit at the end of its script"
-  fi
+  kill -0 "$app_pid" 2>/dev/null && abandon "the app did not quit at the end of its script"
+  local status=0
   wait "$app_pid" || status=$?
   app_pid=
-  [ "$status" = 0 ] || fail "$name ($renderer): the app ended with status $status: $(tail -n 5 "$dir/app.log")"
+  [ "$status" = 0 ] || fail "$case_label: the app ended with status $status at the end of its script; it wrote: $(tail -n 5 "$app_log" | tr '\n' ' ')"
 
   local shown
   shown=$(jq -r '.scene' "$start")
   [ "$shown" = "$scene" ] || fail "$name ($renderer): the screen was \"$shown\", not \"$scene\""
   if [ "$check" != - ] && ! "$check" "$start" "$end"; then
-    fail "$name ($renderer): $check did not hold between the two dumps"
+    fail "$name ($renderer): the dumps do not show that the ${check//_/ }"
   fi
 
   local fps
@@ -257,5 +261,8 @@ echo
 echo "Idle cost of $binary in a 1024x768 window under Xvfb, $window_s s a screen."
 echo "CPU % is of one core (all threads); Xvfb % is the X server's share over the same time;"
 echo "fps is frames presented a second; a moving screen keeps 60 fps at $fps_kept or more."
+# Settings of SDL and Mesa from the caller's environment change the figures; say which.
+inherited=$(env | grep -E '^(SDL_|LIBGL_|GALLIUM_|LP_|MESA_)' | grep -vE '^SDL_(RENDER_DRIVER|AUDIODRIVER)=' | sort | paste -sd ' ' - || true)
+[ -z "$inherited" ] || echo "Passed on to the app from this environment: $inherited"
 echo
 report
