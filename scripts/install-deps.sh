@@ -26,6 +26,9 @@ PACKAGES=(
   xvfb imagemagick xdotool
   # counting the syncs of a launch (scripts/syncs.sh)
   strace
+  # the idle benchmark: it reads the app's dumps and runs a second time on
+  # Mesa's software OpenGL
+  jq libgl1-mesa-dri
 )
 
 # `scripts/install-deps.sh --list` prints the list, one package a line.
