@@ -251,6 +251,11 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     fitWindowToScreen(window.get());
     SDL_ShowWindow(window.get());
   }
+  // Where the software renderer draws, its window surface goes straight to
+  // the window system, so that a changed rectangle is all that is sent; by
+  // default SDL would upload the whole surface to OpenGL for every frame.
+  // A setting in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
