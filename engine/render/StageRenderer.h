@@ -49,6 +49,8 @@ class StageRenderer {
     std::string maskFile;
     Bounds imageBox;
     Bounds maskBox;
+    int imageWidth = 0;  // pixels of the image it was composed from
+    int imageHeight = 0;
     bool composed = false;
     std::optional<Bounds> box;  // covered by `texture`, in the object's coordinates
     SurfacePtr pixels;
