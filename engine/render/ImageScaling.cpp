@@ -66,6 +66,19 @@ SurfacePtr scaledRgba(SurfacePtr image, int width, int height) {
     if (!image) return nullptr;
     bleedIntoTransparent(image.get());
   }
+  if (image->w > width || image->h > height) {
+    // Less than twice the size: a stretch straight down would skip some pixels
+    // and land on others. Through twice the size, each pixel averages two
+    // samples spread over what it covers.
+    const int w = image->w > width ? width : image->w;
+    const int h = image->h > height ? height : image->h;
+    image = stretched(image.get(), image->w > width ? 2 * w : w, image->h > height ? 2 * h : h);
+    if (!image) return nullptr;
+    bleedIntoTransparent(image.get());
+    image = stretched(image.get(), w, h);
+    if (!image) return nullptr;
+    bleedIntoTransparent(image.get());
+  }
   if (image->w == width && image->h == height) return image;
   image = stretched(image.get(), width, height);
   if (image) bleedIntoTransparent(image.get());

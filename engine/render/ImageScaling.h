@@ -11,7 +11,8 @@ inline constexpr int kMaxImageSide = 8192;
 
 // `image` (kRgbaFormat) at width x height. Downscaling halves the image while
 // it is at least twice the size asked for (each halving averages 2 x 2
-// pixels) and ends with one linear stretch; upscaling is one linear stretch.
+// pixels), then goes the rest of the way with a linear stretch to twice the
+// size and one more halving; upscaling is one linear stretch.
 // Colour is bled into transparent pixels before every pass, so edges keep
 // their colour. The source is freed as soon as a smaller copy exists. Null
 // when a surface cannot be made.

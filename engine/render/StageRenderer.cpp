@@ -39,14 +39,6 @@ int drawnPixels(double units, double pixelsPerUnit, int most = kMaxImageSide) {
   return std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, std::max(1, most));
 }
 
-// Opaque pixels drawn at full opacity, unturned and unflipped, cover what lies
-// below exactly: blending them would only cost time.
-SDL_BlendMode imageBlendMode(bool opaque, const Affine& m, const Bounds& local, double alpha) {
-  if (!opaque || opacity(255, alpha) != 255) return SDL_BLENDMODE_BLEND;
-  const QuadPlacement q = placeQuad(m, local);
-  return q.angle == 0 && q.flip == SDL_FLIP_NONE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-}
-
 int offscreenSide(double units, double pixelsPerUnit) {
   return std::clamp(static_cast<int>(std::ceil(units * pixelsPerUnit - 1e-6)), 1, kMaxOffscreenSide);
 }
@@ -153,7 +145,7 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha)
   const ImageTextures::Entry& entry = images_.get(image.resolvedFile(), drawnPixels(box.width(), textScale_),
                                                   drawnPixels(box.height(), textScale_), frame_);
   if (!entry.texture) return;
-  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, m, box, alpha));
+  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   drawTexture(entry.texture.get(), nullptr, box, m, alpha);
 }
 
@@ -170,7 +162,7 @@ void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, dou
   if (!entry.texture) return;
   const int index = std::clamp(strip.frame(), 1, sheet.frameCount) - 1;
   const SDL_Rect source{index % columns * frameWidth, index / columns * frameHeight, frameWidth, frameHeight};
-  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, m, box, alpha));
+  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   drawTexture(entry.texture.get(), &source, box, m, alpha);
 }
 

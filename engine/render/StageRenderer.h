@@ -40,6 +40,8 @@ class StageRenderer {
 
   // Objects drawn offscreen whose pixels are kept for the next frame.
   std::size_t compositionCount() const { return compositions_.size(); }
+  // Image textures kept, one per file and drawn size.
+  std::size_t imageTextureCount() const { return images_.size(); }
 
  private:
   // An object drawn offscreen and then onto the output: a masked object, or

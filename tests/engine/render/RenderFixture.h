@@ -140,6 +140,7 @@ class RenderTest : public ::testing::Test {
   Group* parent() { return &stage_.scenes(); }
   // Objects whose offscreen pixels the canvas keeps; 0 before the first draw.
   std::size_t compositions() const { return stageRenderer_ ? stageRenderer_->compositionCount() : 0; }
+  std::size_t imageTextures() const { return stageRenderer_ ? stageRenderer_->imageTextureCount() : 0; }
 
   testsupport::TempDir folder_;
   Scheduler scheduler_;

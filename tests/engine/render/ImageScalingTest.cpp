@@ -1,0 +1,129 @@
+#include "RenderFixture.h"
+#include "engine/render/ImageScaling.h"
+
+namespace engine::rendertest {
+namespace {
+
+SurfacePtr painted(int width, int height, const std::function<Color(int, int)>& paint) {
+  SurfacePtr s = makeRgbaSurface(width, height);
+  for (int y = 0; s && y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color c = paint(x, y);
+      std::uint8_t* px = rgbaRow(s.get(), y) + 4 * x;
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = c.a;
+    }
+  }
+  return s;
+}
+
+// Columns of one colour each, alternating: what a careless downscale (one
+// sample per output pixel) turns into a single colour or into bands.
+Color stripes(int x, int width) { return (x / width) % 2 == 0 ? kRed : kBlue; }
+
+struct ScaleCase {
+  const char* name;
+  int stripeWidth;
+  int toWidth;
+  int tolerance;  // off the mean, for each pixel
+};
+
+class ImageScalingAverages : public ::testing::TestWithParam<ScaleCase> {};
+
+// A 2048-wide pattern shows as the mean of its colours at any smaller width:
+// at whole powers of two exactly, at other ratios no pixel is mostly one
+// stripe and the row still averages out.
+TEST_P(ImageScalingAverages, ShowTheMeanOfTheStripesTheyCover) {
+  const ScaleCase& c = GetParam();
+  SurfacePtr out = scaledRgba(painted(2048, 16, [&c](int x, int) { return stripes(x, c.stripeWidth); }), c.toWidth, 8);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->w, c.toWidth);
+  ASSERT_EQ(out->h, 8);
+  long red = 0;
+  for (int x = 1; x < out->w - 1; ++x) {
+    const Color px = pixelAt(out.get(), x, 4);
+    EXPECT_TRUE(near(px, {128, 0, 128, 255}, c.tolerance)) << "at " << x;
+    red += px.r;
+  }
+  EXPECT_NEAR(static_cast<double>(red) / (out->w - 2), 127.5, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageScalingAverages,
+                         ::testing::Values(ScaleCase{"halved", 1, 1024, 2}, ScaleCase{"quartered", 2, 512, 2},
+                                           ScaleCase{"byAnOddRatio", 1, 700, 64},
+                                           ScaleCase{"byLessThanTwo", 1, 1300, 64}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ImageScaling, TransparentEdgesKeepTheColourOfWhatIsVisible) {
+  // White on the left, transparent black on the right: a dark fringe would
+  // show as grey pixels wherever the edge is partly covered.
+  SurfacePtr out =
+      scaledRgba(painted(2048, 32, [](int x, int) { return x < 1000 ? kWhite : Color::transparent(); }), 300, 8);
+  ASSERT_TRUE(out);
+  int partlyCovered = 0;
+  for (int x = 0; x < out->w; ++x) {
+    const Color c = pixelAt(out.get(), x, 4);
+    if (c.a > 0 && c.a < 255) ++partlyCovered;
+    if (c.a > 0) EXPECT_TRUE(near(c, kWhite, 2)) << "at " << x;
+  }
+  EXPECT_GT(partlyCovered, 0);
+  // Next to the edge, transparent pixels carry the colour for later filtering.
+  EXPECT_TRUE(near(pixelAt(out.get(), 147, 4), kWhite, 2));
+}
+
+TEST(ImageScaling, UpscalingBlendsNeighboursLinearly) {
+  SurfacePtr out = scaledRgba(painted(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; }), 8, 1);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(pixelAt(out.get(), 0, 0), kRed);
+  EXPECT_EQ(pixelAt(out.get(), 7, 0), kBlue);
+  const Color middle = pixelAt(out.get(), 4, 0);
+  EXPECT_GT(middle.r, 40);
+  EXPECT_GT(middle.b, middle.r);
+}
+
+TEST(ImageScaling, TheSameSizeKeepsEveryPixel) {
+  SurfacePtr out = scaledRgba(painted(5, 3, [](int x, int y) { return stripes(x + y, 1); }), 5, 3);
+  ASSERT_TRUE(out);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixelAt(out.get(), x, y), stripes(x + y, 1));
+  }
+}
+
+class ImageFiles : public RenderTest {};
+
+TEST_F(ImageFiles, AnOpaqueFileIsHalvedAsItsRgbaTwinIs) {
+  // Saved without alpha, as the background pictures are, it is halved
+  // straight from the file's own format, a strip of rows at a time.
+  const auto paint = [](int x, int y) { return y < 150 ? stripes(x, 1) : kGreen; };
+  SurfacePtr rgba = painted(1024, 401, paint);
+  ASSERT_TRUE(rgba);
+  SurfacePtr rgb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_RGB24, 0));
+  ASSERT_TRUE(rgb);
+  ASSERT_EQ(IMG_SavePNG(rgb.get(), (resources() / "rgb.png").c_str()), 0) << IMG_GetError();
+  writeImage("rgba.png", 1024, 401, paint);
+  SurfacePtr fromRgb = loadScaledRgba(resources() / "rgb.png", 256, 100);
+  SurfacePtr fromRgba = loadScaledRgba(resources() / "rgba.png", 256, 100);
+  ASSERT_TRUE(fromRgb);
+  ASSERT_TRUE(fromRgba);
+  ASSERT_EQ(fromRgb->w, 256);
+  ASSERT_EQ(fromRgb->h, 100);
+  for (auto [x, y] : {std::pair{10, 10}, {250, 30}, {128, 37}, {128, 99}}) {
+    EXPECT_TRUE(near(pixelAt(fromRgb.get(), x, y), pixelAt(fromRgba.get(), x, y), 4)) << x << ", " << y;
+  }
+  EXPECT_TRUE(near(pixelAt(fromRgb.get(), 100, 10), {128, 0, 128, 255}, 8));
+  EXPECT_EQ(pixelAt(fromRgb.get(), 100, 80), kGreen);
+}
+
+TEST_F(ImageFiles, AMissingFileGivesNothing) { EXPECT_FALSE(loadScaledRgba(resources() / "absent.png", 10, 10)); }
+
+TEST(RgbaSurfaceOpacity, IsOpaqueOnlyWhenEveryPixelIs) {
+  EXPECT_TRUE(isOpaque(painted(7, 5, [](int, int) { return kRed; }).get()));
+  EXPECT_FALSE(isOpaque(painted(7, 5, [](int x, int y) {
+                          return x == 6 && y == 4 ? Color{255, 0, 0, 254} : kRed;
+                        }).get()));
+}
+
+}  // namespace
+}  // namespace engine::rendertest
