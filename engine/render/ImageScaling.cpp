@@ -1,17 +1,16 @@
 #include "engine/render/ImageScaling.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/render/AlphaBleed.h"
+#include "engine/render/PngRows.h"
 #include "engine/render/RgbaSurface.h"
 
 namespace engine {
 
 namespace {
 
-// Rows of the source converted at a time when it is halved straight from the file's format.
+// Rows of a file decoded at a time when it is halved as it is read.
 constexpr int kStripRows = 64;
 
 SurfacePtr stretched(const SDL_Surface* image, int width, int height) {
@@ -24,29 +23,19 @@ SurfacePtr stretched(const SDL_Surface* image, int width, int height) {
   return out;
 }
 
-bool hasTransparency(const SDL_Surface* surface) {
-  return SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(const_cast<SDL_Surface*>(surface)) ||
-         surface->format->palette != nullptr;
-}
-
-// The first halving of an opaque file straight from its own pixel format, a
-// strip of rows at a time, so that no full-size kRgbaFormat copy is made.
-SurfacePtr halvedFromFile(const SDL_Surface* file) {
-  const int width = std::max(1, file->w / 2);
-  const int height = file->h / 2;
+// The first halving of an opaque PNG file as it is decoded, a strip of rows
+// at a time, so that the full-size pixels are never held.
+SurfacePtr halvedFromRows(PngRows& rows) {
+  const int width = rows.width() / 2;
+  const int height = rows.height() / 2;
   SurfacePtr out = makeRgbaSurface(width, height);
-  SurfacePtr strip = makeRgbaSurface(file->w, kStripRows);
+  SurfacePtr strip = makeRgbaSurface(rows.width(), kStripRows);
   if (!out || !strip) return nullptr;
   for (int row = 0; row < height; row += kStripRows / 2) {
-    const int rows = std::min(kStripRows / 2, height - row);
-    const auto* from =
-        static_cast<const std::uint8_t*>(file->pixels) + static_cast<std::ptrdiff_t>(2 * row) * file->pitch;
-    if (SDL_ConvertPixels(file->w, 2 * rows, file->format->format, from, file->pitch, kRgbaFormat, strip->pixels,
-                          strip->pitch) != 0) {
-      return nullptr;
-    }
-    SDL_Rect source{0, 0, file->w, 2 * rows};
-    SDL_Rect target{0, row, width, rows};
+    const int count = std::min(kStripRows / 2, height - row);
+    if (!rows.read(static_cast<std::uint8_t*>(strip->pixels), 2 * count, strip->pitch)) return nullptr;
+    SDL_Rect source{0, 0, rows.width(), 2 * count};
+    SDL_Rect target{0, row, width, count};
     if (SDL_SoftStretchLinear(strip.get(), &source, out.get(), &target) != 0) return nullptr;
   }
   return out;
@@ -86,23 +75,12 @@ SurfacePtr scaledRgba(SurfacePtr image, int width, int height) {
 }
 
 SurfacePtr loadScaledRgba(const std::filesystem::path& file, int width, int height) {
-  SurfacePtr loaded(IMG_Load(file.c_str()));
-  if (!loaded) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot load %s: %s", file.c_str(), IMG_GetError());
-    return nullptr;
+  if (std::unique_ptr<PngRows> rows = PngRows::openOpaque(file)) {
+    if (rows->width() >= 2 * width && rows->height() >= 2 * height) {
+      if (SurfacePtr half = halvedFromRows(*rows)) return scaledRgba(std::move(half), width, height);
+    }
   }
-  if (loaded->format->format == kRgbaFormat) return scaledRgba(std::move(loaded), width, height);
-  SurfacePtr rgba;
-  if (!hasTransparency(loaded.get()) && loaded->w >= 2 * width && loaded->h >= 2 * height && loaded->h >= 2) {
-    rgba = halvedFromFile(loaded.get());
-  }
-  if (!rgba) rgba = toRgba(loaded.get());
-  loaded.reset();
-  if (!rgba) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot convert %s: %s", file.c_str(), SDL_GetError());
-    return nullptr;
-  }
-  return scaledRgba(std::move(rgba), width, height);
+  return scaledRgba(loadRgbaSurface(file), width, height);
 }
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "RenderFixture.h"
 #include "engine/render/ImageScaling.h"
 
@@ -115,6 +117,38 @@ TEST_F(ImageFiles, AnOpaqueFileIsHalvedAsItsRgbaTwinIs) {
   EXPECT_TRUE(near(pixelAt(fromRgb.get(), 100, 10), {128, 0, 128, 255}, 8));
   EXPECT_EQ(pixelAt(fromRgb.get(), 100, 80), kGreen);
 }
+
+TEST_F(ImageFiles, AnOpaqueFileCutShortGivesNothing) {
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 24, SDL_PIXELFORMAT_RGB24));
+  ASSERT_TRUE(rgb);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 3 * 400; ++x)
+      static_cast<std::uint8_t*>(rgb->pixels)[y * rgb->pitch + x] = (x * 7 + y * 13) % 256;
+  }
+  const std::filesystem::path whole = resources() / "whole.png";
+  ASSERT_EQ(IMG_SavePNG(rgb.get(), whole.c_str()), 0) << IMG_GetError();
+  std::filesystem::resize_file(whole, std::filesystem::file_size(whole) / 2);
+  EXPECT_FALSE(loadScaledRgba(whole, 100, 75));
+}
+
+struct DamagedCase {
+  const char* name;
+  const char* bytes;
+};
+
+class DamagedFiles : public RenderTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFiles, GiveNothing) {
+  const std::filesystem::path file = resources() / "damaged.png";
+  std::ofstream(file, std::ios::binary) << GetParam().bytes;
+  EXPECT_FALSE(loadScaledRgba(file, 10, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles,
+                         ::testing::Values(DamagedCase{"empty", ""}, DamagedCase{"signatureOnly", "\x89PNG\r\n\x1a\n"},
+                                           DamagedCase{"signatureAndNoise", "\x89PNG\r\n\x1a\nIHDRnoise"},
+                                           DamagedCase{"notAPicture", "hello"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ImageFiles, AMissingFileGivesNothing) { EXPECT_FALSE(loadScaledRgba(resources() / "absent.png", 10, 10)); }
 
