@@ -28,14 +28,15 @@ bool readHeader(png_structp png, png_infop info, std::FILE* file) {
   png_init_io(png, file);
   png_set_sig_bytes(png, kSignatureBytes);
   png_read_info(png, info);
-  const int type = png_get_color_type(png, info);
-  if ((type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0) return false;
   if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+  const int type = png_get_color_type(png, info);
+  const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (type == PNG_COLOR_TYPE_GRAY) png_set_gray_to_rgb(png);
+  if (keyed) png_set_tRNS_to_alpha(png);
+  if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if (png_get_bit_depth(png, info) < 8) png_set_expand(png);
   png_set_strip_16(png);
-  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !keyed) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
   return png_get_rowbytes(png, info) == 4 * png_get_image_width(png, info);
 }
@@ -48,12 +49,12 @@ bool readRows(png_structp png, std::uint8_t* rows, int count, int pitch) {
 
 }  // namespace
 
-PngRows::PngRows(std::unique_ptr<Decoder> decoder, int width, int height)
-    : decoder_(std::move(decoder)), width_(width), height_(height) {}
+PngRows::PngRows(std::unique_ptr<Decoder> decoder, int width, int height, bool alpha)
+    : decoder_(std::move(decoder)), width_(width), height_(height), alpha_(alpha) {}
 
 PngRows::~PngRows() = default;
 
-std::unique_ptr<PngRows> PngRows::openOpaque(const std::filesystem::path& file) {
+std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& file) {
   auto d = std::make_unique<Decoder>();
   d->file = std::fopen(file.c_str(), "rb");
   if (!d->file) return nullptr;
@@ -72,7 +73,9 @@ std::unique_ptr<PngRows> PngRows::openOpaque(const std::filesystem::path& file) 
   const auto width = static_cast<int>(png_get_image_width(d->png, d->info));
   const auto height = static_cast<int>(png_get_image_height(d->png, d->info));
   if (width <= 0 || height <= 0) return nullptr;
-  return std::unique_ptr<PngRows>(new PngRows(std::move(d), width, height));
+  const bool alpha = (png_get_color_type(d->png, d->info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                     png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0;
+  return std::unique_ptr<PngRows>(new PngRows(std::move(d), width, height, alpha));
 }
 
 bool PngRows::read(std::uint8_t* rows, int count, int pitch) { return readRows(decoder_->png, rows, count, pitch); }

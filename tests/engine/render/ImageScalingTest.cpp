@@ -95,28 +95,67 @@ TEST(ImageScaling, TheSameSizeKeepsEveryPixel) {
 
 class ImageFiles : public RenderTest {};
 
-TEST_F(ImageFiles, AnOpaqueFileIsHalvedAsItsRgbaTwinIs) {
-  // Saved without alpha, as the background pictures are, it is halved
-  // straight from the file's own format, a strip of rows at a time.
-  const auto paint = [](int x, int y) { return y < 150 ? stripes(x, 1) : kGreen; };
-  SurfacePtr rgba = painted(1024, 401, paint);
-  ASSERT_TRUE(rgba);
-  SurfacePtr rgb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_RGB24, 0));
-  ASSERT_TRUE(rgb);
-  ASSERT_EQ(IMG_SavePNG(rgb.get(), (resources() / "rgb.png").c_str()), 0) << IMG_GetError();
-  writeImage("rgba.png", 1024, 401, paint);
-  SurfacePtr fromRgb = loadScaledRgba(resources() / "rgb.png", 256, 100);
-  SurfacePtr fromRgba = loadScaledRgba(resources() / "rgba.png", 256, 100);
-  ASSERT_TRUE(fromRgb);
-  ASSERT_TRUE(fromRgba);
-  ASSERT_EQ(fromRgb->w, 256);
-  ASSERT_EQ(fromRgb->h, 100);
-  for (auto [x, y] : {std::pair{10, 10}, {250, 30}, {128, 37}, {128, 99}}) {
-    EXPECT_TRUE(near(pixelAt(fromRgb.get(), x, y), pixelAt(fromRgba.get(), x, y), 4)) << x << ", " << y;
-  }
-  EXPECT_TRUE(near(pixelAt(fromRgb.get(), 100, 10), {128, 0, 128, 255}, 8));
-  EXPECT_EQ(pixelAt(fromRgb.get(), 100, 80), kGreen);
+// Bands of colour, some see-through, with edges that cross the strips of
+// rows a file is decoded in.
+Color bands(int x, int y) {
+  const int d = (x + 2 * y) % 90;
+  if (d < 20) return Color::transparent();
+  if (d < 50) return {static_cast<std::uint8_t>(x % 256), 200, static_cast<std::uint8_t>(y % 256), 255};
+  return {30, static_cast<std::uint8_t>((x * y) % 256), 220, static_cast<std::uint8_t>(d < 70 ? 255 : 100)};
 }
+Color opaqueBands(int x, int y) {
+  Color c = bands(x, y);
+  c.a = 255;
+  return c;
+}
+
+// Single see-through rows between solid ones of other colours, on the first
+// row of a strip (right half) or its last (left half): their colour comes
+// from the rows on both sides, across the boundary between strips.
+Color rowBands(int x, int y) {
+  const bool clear = x < 300 ? y % 64 == 63 : y % 64 == 0;
+  const auto shade = static_cast<std::uint8_t>((y * 37) % 256);
+  return clear ? Color::transparent() : Color{shade, static_cast<std::uint8_t>(255 - shade), 90, 255};
+}
+
+struct FileCase {
+  const char* name;
+  Color (*paint)(int, int);
+  Uint32 format;  // as saved
+};
+
+class ScaledFiles : public RenderTest, public ::testing::WithParamInterface<FileCase> {};
+
+// Files are halved as they are decoded, a strip of rows at a time; the
+// pixels are those of the whole picture scaled in memory.
+TEST_P(ScaledFiles, MatchThePictureScaledWhole) {
+  const FileCase& c = GetParam();
+  constexpr int kWidth = 601;
+  constexpr int kHeight = 403;
+  SurfacePtr whole = painted(kWidth, kHeight, c.paint);
+  ASSERT_TRUE(whole);
+  SurfacePtr saved(SDL_ConvertSurfaceFormat(whole.get(), c.format, 0));
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(IMG_SavePNG(saved.get(), (resources() / "picture.png").c_str()), 0) << IMG_GetError();
+  for (auto [w, h] : {std::pair{150, 100}, {200, 190}, {37, 29}}) {
+    SurfacePtr fromFile = loadScaledRgba(resources() / "picture.png", w, h);
+    SurfacePtr inMemory = scaledRgba(painted(kWidth, kHeight, c.paint), w, h);
+    ASSERT_TRUE(fromFile);
+    ASSERT_TRUE(inMemory);
+    ASSERT_EQ(std::pair(fromFile->w, fromFile->h), std::pair(w, h));
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) differing += pixelAt(fromFile.get(), x, y) == pixelAt(inMemory.get(), x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0) << w << " x " << h;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledFiles,
+                         ::testing::Values(FileCase{"opaque", opaqueBands, SDL_PIXELFORMAT_RGB24},
+                                           FileCase{"seeThrough", bands, SDL_PIXELFORMAT_RGBA32},
+                                           FileCase{"seeThroughRows", rowBands, SDL_PIXELFORMAT_RGBA32}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ImageFiles, AnOpaqueFileCutShortGivesNothing) {
   SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 24, SDL_PIXELFORMAT_RGB24));
