@@ -221,7 +221,9 @@ void StageRenderer::drawTextLines(const Text& text, const Affine& m, double alph
 void StageRenderer::drawMasked(const DisplayObject& object, const Affine& m, double alpha) {
   const Mask& mask = *object.mask;
   if (mask.width <= 0 || mask.height <= 0) return;
-  const MaskPlane* plane = pixels_.mask(mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, frame_);
+  const MaskPlane* plane =
+      pixels_.mask(mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, drawnPixels(mask.width, textScale_),
+                   drawnPixels(mask.height, textScale_), frame_);
   if (!plane) return;
   const Bounds maskBox{mask.x - mask.width / 2, mask.y - mask.height / 2, mask.x + mask.width / 2,
                        mask.y + mask.height / 2};
