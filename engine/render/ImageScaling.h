@@ -19,8 +19,9 @@ inline constexpr int kMaxImageSide = 8192;
 SurfacePtr scaledRgba(SurfacePtr image, int width, int height);
 
 // The file's pixels (kRgbaFormat, colour bled into transparent edges) at
-// width x height; the full-size pixels are gone before this returns. Null
-// (and a log line) when the file is missing or unreadable.
+// width x height. A PNG file at least twice that size is halved as it is
+// decoded, so its full-size pixels are never held; others are freed before
+// this returns. Null (and a log line) when the file is missing or unreadable.
 SurfacePtr loadScaledRgba(const std::filesystem::path& file, int width, int height);
 
 }  // namespace engine
