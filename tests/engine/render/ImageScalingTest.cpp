@@ -6,21 +6,6 @@
 namespace engine::rendertest {
 namespace {
 
-SurfacePtr painted(int width, int height, const std::function<Color(int, int)>& paint) {
-  SurfacePtr s = makeRgbaSurface(width, height);
-  for (int y = 0; s && y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Color c = paint(x, y);
-      std::uint8_t* px = rgbaRow(s.get(), y) + 4 * x;
-      px[0] = c.r;
-      px[1] = c.g;
-      px[2] = c.b;
-      px[3] = c.a;
-    }
-  }
-  return s;
-}
-
 // Columns of one colour each, alternating: what a careless downscale (one
 // sample per output pixel) turns into a single colour or into bands.
 Color stripes(int x, int width) { return (x / width) % 2 == 0 ? kRed : kBlue; }
