@@ -6,13 +6,6 @@
 
 namespace engine {
 
-// Lets maps keyed by std::string be searched with a string_view, without
-// making a string per lookup.
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 inline void mixHash(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 
 // A file at a pixel size, as a map key searchable without making a string.
