@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWarmVisits = 10;
 constexpr int kVisits = 1000;
+constexpr int kVisitsPerBatch = 100;  // a row of the plateau table each
 constexpr int kStepsPerVisit = 3;
 constexpr int kSurfaceWidth = 256;
 constexpr int kSurfaceHeight = 192;
@@ -178,6 +179,7 @@ int main() {
   const auto started = std::chrono::steady_clock::now();
   Catalogue catalogue;
   Sample warm, last;
+  std::vector<std::pair<int, Sample>> batches;
   int failedAt = 0;
   long peakKb = 0;
   {
@@ -187,6 +189,7 @@ int main() {
     for (int i = 0; i < kVisits && !lessons.empty() && failedAt == 0; ++i) {
       if (!app.visit(lessons[static_cast<std::size_t>(i) % lessons.size()])) failedAt = i + 1;
       if (i + 1 == kWarmVisits) warm = app.sample();
+      if ((i + 1) % kVisitsPerBatch == 0) batches.emplace_back(i + 1, app.sample());
     }
     last = app.sample();
     // The kernel raises its high-water mark lazily; it can trail the last reading.
@@ -206,11 +209,24 @@ int main() {
               catalogue.lessons.size(), catalogue.instruments, kSurfaceWidth, kSurfaceHeight);
   std::printf("%-20s %10s %10s %8s %7s %10s\n", "", "RSS kB", "heap kB", "objects", "timers", "listeners");
   printRow("after 10 visits", warm);
-  printRow("after 1000 visits", last);
+  for (const auto& [visits, sample] : batches) {
+    char label[32];
+    std::snprintf(label, sizeof label, "after %d visits", visits);
+    printRow(label, sample);
+  }
   std::printf("%-20s %10ld\n\n", "peak RSS (VmHWM)", peakKb);
   const auto ratio = [](long after, long before) {
     return before > 0 ? static_cast<double>(after) / static_cast<double>(before) : 0.0;
   };
+  // A plateau: after the first batch, the batches stay within a narrow band.
+  long lowest = last.rssKb;
+  long highest = last.rssKb;
+  for (const auto& batch : batches) {
+    lowest = std::min(lowest, batch.second.rssKb);
+    highest = std::max(highest, batch.second.rssKb);
+  }
+  std::printf("RSS  from visit %d to %d: %ld to %ld kB (a band of %ld kB)\n", kVisitsPerBatch, kVisits, lowest, highest,
+              highest - lowest);
   std::printf("RSS  after 1000 / after 10: %.3f\n", ratio(last.rssKb, warm.rssKb));
   std::printf("heap after 1000 / after 10: %.3f\n", ratio(last.heapKb, warm.heapKb));
   std::printf("wall time: %.1f s\n", seconds);

@@ -16,6 +16,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libmpv-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # large opaque pictures are decoded a few rows at a time
+  libpng-dev
   # asset pipeline: SVG rasteriser, MIDI renderer and soundfont, encoders, speech
   librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools ffmpeg espeak-ng
   # fonts shipped in the resource tree

@@ -1,30 +1,30 @@
 #include "engine/render/ImagePixels.h"
 
-#include "engine/render/AlphaBleed.h"
-#include "engine/render/RgbaSurface.h"
+#include "engine/render/ImageScaling.h"
 
 namespace engine {
 
-const SDL_Surface* ImagePixels::image(std::string_view file, std::uint64_t frame) {
-  auto it = images_.find(file);
+const SDL_Surface* ImagePixels::image(std::string_view file, int pixelWidth, int pixelHeight, std::uint64_t frame) {
+  auto it = images_.find(SizedFileView{file, pixelWidth, pixelHeight});
   if (it == images_.end()) {
     ImageEntry entry;
-    if (!file.empty()) entry.pixels = loadRgbaSurface(resourceDir_ / file);
-    if (entry.pixels) bleedIntoTransparent(entry.pixels.get());
-    it = images_.emplace(std::string(file), std::move(entry)).first;
+    if (!file.empty()) entry.pixels = loadScaledRgba(resourceDir_ / file, pixelWidth, pixelHeight);
+    it = images_.emplace(SizedFile{std::string(file), pixelWidth, pixelHeight}, std::move(entry)).first;
   }
   it->second.lastUsed = frame;
   return it->second.pixels.get();
 }
 
-const MaskPlane* ImagePixels::mask(std::string_view file, std::uint64_t frame) {
-  auto it = masks_.find(file);
+const MaskPlane* ImagePixels::mask(std::string_view file, int pixelWidth, int pixelHeight, std::uint64_t frame) {
+  auto it = masks_.find(SizedFileView{file, pixelWidth, pixelHeight});
   if (it == masks_.end()) {
     MaskEntry entry;
     if (!file.empty()) {
-      if (SurfacePtr pixels = loadRgbaSurface(resourceDir_ / file)) entry.plane.emplace(pixels.get());
+      if (SurfacePtr pixels = loadScaledRgba(resourceDir_ / file, pixelWidth, pixelHeight)) {
+        entry.plane.emplace(pixels.get());
+      }
     }
-    it = masks_.emplace(std::string(file), std::move(entry)).first;
+    it = masks_.emplace(SizedFile{std::string(file), pixelWidth, pixelHeight}, std::move(entry)).first;
   }
   it->second.lastUsed = frame;
   return it->second.plane ? &*it->second.plane : nullptr;

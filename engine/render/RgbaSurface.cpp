@@ -13,6 +13,16 @@ SurfacePtr toRgba(SDL_Surface* surface) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(surface, kRgbaFormat, 0));
 }
 
+bool isOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const std::uint8_t* px = rgbaRow(rgba, y);
+    for (int x = 0; x < rgba->w; ++x, px += 4) {
+      if (px[3] != 255) return false;
+    }
+  }
+  return true;
+}
+
 SurfacePtr loadRgbaSurface(const std::filesystem::path& file) {
   SurfacePtr loaded(IMG_Load(file.c_str()));
   if (!loaded) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/ImageScaling.h"
 #include "engine/render/MaskCompose.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/ScreenPlacement.h"
@@ -34,6 +35,11 @@ const ScrollView* asScrollView(const DisplayObject& object) {
 
 Bounds grown(const Bounds& b, double margin) {
   return {b.left - margin, b.top - margin, b.right + margin, b.bottom + margin};
+}
+
+// Pixels an image is scaled to when loaded: its content size on this output.
+int drawnPixels(double units, double pixelsPerUnit, int most = kMaxImageSide) {
+  return std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, std::max(1, most));
 }
 
 int offscreenSide(double units, double pixelsPerUnit) {
@@ -152,6 +158,7 @@ void StageRenderer::record(const OpSignature& signature, const Bounds& screen, d
 }
 
 void StageRenderer::sweep() {
+  images_.sweep(frame_);
   lines_.sweep(frame_);
   pixels_.sweep(frame_);
   std::erase_if(compositions_, [this](const auto& item) { return unusedFor(item.second.lastUsed, frame_); });
@@ -210,8 +217,10 @@ void StageRenderer::drawScrollView(const ScrollView& view, const Affine& m, doub
 void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
   const Bounds box = image.localBounds();
   if (!onScreen(m, box)) return;
-  const ImageTextures::Entry& entry = images_.get(image.resolvedFile());
+  const ImageTextures::Entry& entry = images_.get(image.resolvedFile(), drawnPixels(box.width(), textScale_),
+                                                  drawnPixels(box.height(), textScale_), frame_);
   if (!entry.texture) return;
+  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   OpSignature content;
   content.add(image.resolvedFile()).add(entry.width).add(entry.height);
   drawTexture(entry.texture.get(), content.value(), nullptr, box, m, alpha);
@@ -221,15 +230,16 @@ void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, dou
   const Bounds box = strip.localBounds();
   if (!onScreen(m, box)) return;
   const FrameStrip::Sheet& sheet = strip.sheet();
-  const ImageTextures::Entry& entry = images_.get(sheet.resolvedFile);
-  if (!entry.texture) return;
   const int columns = std::max(1, sheet.columns);
-  const int rows = (sheet.frameCount + columns - 1) / columns;
-  const int frameWidth = entry.width / columns;
-  const int frameHeight = entry.height / std::max(1, rows);
-  if (frameWidth <= 0 || frameHeight <= 0) return;
+  const int rows = std::max(1, (sheet.frameCount + columns - 1) / columns);
+  // The sheet is scaled so that every frame is its drawn size, on whole pixels.
+  const int frameWidth = drawnPixels(box.width(), textScale_, kMaxImageSide / columns);
+  const int frameHeight = drawnPixels(box.height(), textScale_, kMaxImageSide / rows);
+  const ImageTextures::Entry& entry = images_.get(sheet.resolvedFile, frameWidth * columns, frameHeight * rows, frame_);
+  if (!entry.texture) return;
   const int index = std::clamp(strip.frame(), 1, sheet.frameCount) - 1;
   const SDL_Rect source{index % columns * frameWidth, index / columns * frameHeight, frameWidth, frameHeight};
+  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   OpSignature content;
   content.add(sheet.resolvedFile).add(entry.width).add(entry.height);
   drawTexture(entry.texture.get(), content.value(), &source, box, m, alpha);
@@ -299,7 +309,9 @@ void StageRenderer::drawTextLines(const Text& text, const Affine& m, double alph
 void StageRenderer::drawMasked(const DisplayObject& object, const Affine& m, double alpha) {
   const Mask& mask = *object.mask;
   if (mask.width <= 0 || mask.height <= 0) return;
-  const MaskPlane* plane = pixels_.mask(mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, frame_);
+  const MaskPlane* plane =
+      pixels_.mask(mask.resolvedFile.empty() ? mask.file : mask.resolvedFile, drawnPixels(mask.width, textScale_),
+                   drawnPixels(mask.height, textScale_), frame_);
   if (!plane) return;
   const Bounds maskBox{mask.x - mask.width / 2, mask.y - mask.height / 2, mask.x + mask.width / 2,
                        mask.y + mask.height / 2};
@@ -315,7 +327,8 @@ void StageRenderer::drawMaskedImage(const Image& image, const Affine& m, double 
   const Bounds imageBox = image.localBounds();
   if (!onScreen(m, imageBox)) return;
   // Fetched on every draw so the pixels stay cached while the mask may still move.
-  const SDL_Surface* pixels = pixels_.image(image.resolvedFile(), frame_);
+  const SDL_Surface* pixels = pixels_.image(image.resolvedFile(), drawnPixels(imageBox.width(), textScale_),
+                                            drawnPixels(imageBox.height(), textScale_), frame_);
   if (!pixels) return;
   Composition& c = composition(image);
   const std::string& maskFile = image.mask->resolvedFile;
@@ -332,13 +345,16 @@ void StageRenderer::drawMaskedImage(const Image& image, const Affine& m, double 
     return;
   }
   const bool current = c.composed && c.file == image.resolvedFile() && c.maskFile == maskFile &&
-                       sameBounds(c.imageBox, imageBox) && sameBounds(c.maskBox, maskBox);
+                       sameBounds(c.imageBox, imageBox) && sameBounds(c.maskBox, maskBox) &&
+                       c.imageWidth == pixels->w && c.imageHeight == pixels->h;
   if (!current) {
     c.composed = true;
     c.file = image.resolvedFile();
     c.maskFile = maskFile;
     c.imageBox = imageBox;
     c.maskBox = maskBox;
+    c.imageWidth = pixels->w;
+    c.imageHeight = pixels->h;
     c.box = composeMaskedImage(pixels, imageBox, plane, maskBox, c.pixels, sampler_);
     if (c.box && !upload(renderer_, c.texture, c.pixels.get())) c.box.reset();
   }
@@ -460,7 +476,10 @@ void StageRenderer::fillBox(const Bounds& box, double radius, const Affine& m, C
   if (radius <= 0 && isAxisAligned(m)) {
     const SDL_Rect rect = pixelRect(screenBounds(m, box));
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+    // An opaque fill covers what lies below exactly: blending would only cost time.
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   mesh_.fill(box, radius, m, {color.r, color.g, color.b, a});

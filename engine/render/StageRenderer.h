@@ -65,6 +65,8 @@ class StageRenderer {
   std::size_t compositionCount() const { return compositions_.size(); }
   // How many times an object was drawn offscreen since this renderer began.
   std::uint64_t offscreenDrawCount() const { return offscreenDraws_; }
+  // Image textures kept, one per file and drawn size.
+  std::size_t imageTextureCount() const { return images_.size(); }
 
  private:
   // An object drawn offscreen and then onto the output: a masked object, or
@@ -74,6 +76,8 @@ class StageRenderer {
     std::string maskFile;
     Bounds imageBox;
     Bounds maskBox;
+    int imageWidth = 0;  // pixels of the image it was composed from
+    int imageHeight = 0;
     bool composed = false;
     std::optional<Bounds> box;   // covered by `texture`, in the object's coordinates
     std::uint64_t wanted = 0;    // signature of what the object draws this frame

@@ -51,4 +51,10 @@ void setAlpha(SDL_Texture* texture, double alpha) {
   SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
 }
 
+SDL_BlendMode imageBlendMode(bool opaque, const QuadPlacement& q, double alpha) {
+  const bool fullOpacity = std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 255;
+  const bool upright = q.angle == 0 && q.flip == SDL_FLIP_NONE;
+  return opaque && fullOpacity && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 }  // namespace engine

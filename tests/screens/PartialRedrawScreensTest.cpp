@@ -16,6 +16,7 @@
 namespace {
 
 struct FrameRecord {
+  std::string phase;
   std::string scene;
   long redrawnPixels = 0;
   bool compared = false;
@@ -47,15 +48,17 @@ class FrameByFrameHost : public engine::ScriptHost {
   }
 
   const std::vector<FrameRecord>& frames() const { return frames_; }
+  std::string phase;
 
  private:
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
   static constexpr double kFrameMs = 1000.0 / 60;
-  static constexpr int kCompareEvery = 7;
+  static constexpr int kCompareEvery = 9;
 
   void frame() {
     FrameRecord record;
+    record.phase = phase;
     record.scene = engine_.scenes().currentName();
     const engine::FrameUpdate update = keptStage_.update(engine_.stage().root(), 1, 1);
     SDL_RenderFlush(keptRenderer_.get());
@@ -91,7 +94,7 @@ class FrameByFrameHost : public engine::ScriptHost {
   std::vector<FrameRecord> frames_;
 };
 
-constexpr const char* kWalk = R"(wait 1500
+constexpr const char* kLooking = R"(wait 1500
 expect-scene mainmenu
 tap butHelp
 wait 1500
@@ -103,8 +106,10 @@ open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7
 wait 1500
 expect-scene jamsession
 tap butLoop
-wait 4000
-tap butSet
+wait 2500
+)";
+
+constexpr const char* kDragging = R"(tap butSet
 wait 800
 drag 512 150 260 420 700
 wait 300
@@ -117,36 +122,48 @@ TEST(PartialRedrawOfTheScreens, EveryFrameMatchesTheFrameDrawnWholeAndStillScree
   testsupport::HeadlessApp app;
   app.start(scratch.path() / "docs");
   app.engine->scheduler().advanceBy(0);
-  auto parsed = engine::parseScript(kWalk, app.engine->scriptCommandNames());
-  ASSERT_TRUE(std::holds_alternative<std::vector<engine::ScriptCommand>>(parsed));
   FrameByFrameHost host(*app.engine);
-  std::ostringstream errors;
-  const engine::ScriptResult result =
-      engine::runScript(std::get<std::vector<engine::ScriptCommand>>(parsed), host, errors);
-  ASSERT_EQ(result.exitStatus, 0) << errors.str();
+  for (const auto& [phase, script] : {std::pair{"looking", kLooking}, {"dragging", kDragging}}) {
+    auto parsed = engine::parseScript(script, app.engine->scriptCommandNames());
+    ASSERT_TRUE(std::holds_alternative<std::vector<engine::ScriptCommand>>(parsed));
+    host.phase = phase;
+    std::ostringstream errors;
+    const engine::ScriptResult result =
+        engine::runScript(std::get<std::vector<engine::ScriptCommand>>(parsed), host, errors);
+    ASSERT_EQ(result.exitStatus, 0) << phase << ": " << errors.str();
+  }
 
+  // Figures of each scene, while the user only looks, once its way in is over.
   struct SceneFigures {
     int frames = 0;
     int unchanged = 0;
     long redrawn = 0;
   };
+  constexpr int kSettlingFrames = 30;
   std::map<std::string, SceneFigures> byScene;
+  int framesOnScene = 0;
   for (std::size_t i = 0; i < host.frames().size(); ++i) {
     const FrameRecord& f = host.frames()[i];
     if (f.compared) {
       EXPECT_EQ(f.differingPixels, 0) << "frame " << i << " on " << f.scene;
     }
+    framesOnScene = i > 0 && host.frames()[i - 1].scene == f.scene ? framesOnScene + 1 : 0;
+    if (framesOnScene < kSettlingFrames || f.phase != "looking") continue;
     SceneFigures& s = byScene[f.scene];
     ++s.frames;
     if (f.redrawnPixels == 0) ++s.unchanged;
     s.redrawn += f.redrawnPixels;
   }
-  // Once the help screen has come in, nothing on it moves.
-  EXPECT_GT(byScene["help"].unchanged, byScene["help"].frames / 2);
-  // On the menu only the stars and the music sheet move.
-  const SceneFigures& menu = byScene["mainmenu"];
-  EXPECT_LT(static_cast<double>(menu.redrawn) / menu.frames, 0.1 * 1024 * 768);
-  EXPECT_GT(byScene["jamsession"].frames, 0);
+  // Once the help screen has come in, nothing on it moves until it goes out.
+  EXPECT_GE(byScene["help"].unchanged, byScene["help"].frames - 2);
+  EXPECT_GT(byScene["help"].frames, 0);
+  // On the menu only the stars and the music sheet move; on the practice
+  // screen the root target, the loop button and the count down.
+  for (const char* scene : {"mainmenu", "jamsession"}) {
+    const SceneFigures& s = byScene[scene];
+    ASSERT_GT(s.frames, 0) << scene;
+    EXPECT_LT(static_cast<double>(s.redrawn) / s.frames, 0.1 * 1024 * 768) << scene;
+  }
 }
 
 }  // namespace

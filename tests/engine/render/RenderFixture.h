@@ -76,6 +76,22 @@ inline void expectBox(const SDL_Surface* s, int left, int top, int right, int bo
   }
 }
 
+// A kRgbaFormat surface, each pixel coloured by `paint`; null when it cannot be made.
+inline SurfacePtr painted(int width, int height, const std::function<Color(int, int)>& paint) {
+  SurfacePtr s = makeRgbaSurface(width, height);
+  for (int y = 0; s && y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color c = paint(x, y);
+      std::uint8_t* px = rgbaRow(s.get(), y) + 4 * x;
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = c.a;
+    }
+  }
+  return s;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest()
@@ -100,18 +116,8 @@ class RenderTest : public ::testing::Test {
 
   // Writes a PNG into the resource folder, each pixel coloured by `paint`.
   void writeImage(const std::string& file, int width, int height, const std::function<Color(int, int)>& paint) {
-    SurfacePtr surface = makeRgbaSurface(width, height);
+    SurfacePtr surface = painted(width, height, paint);
     ASSERT_TRUE(surface);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const Color c = paint(x, y);
-        std::uint8_t* px = rgbaRow(surface.get(), y) + 4 * x;
-        px[0] = c.r;
-        px[1] = c.g;
-        px[2] = c.b;
-        px[3] = c.a;
-      }
-    }
     const std::filesystem::path path = resources() / file;
     std::filesystem::create_directories(path.parent_path());
     ASSERT_EQ(IMG_SavePNG(surface.get(), path.c_str()), 0) << IMG_GetError();
@@ -160,6 +166,7 @@ class RenderTest : public ::testing::Test {
   // Objects whose offscreen pixels the canvas keeps; 0 before the first draw.
   std::size_t compositions() const { return stageRenderer_ ? stageRenderer_->compositionCount() : 0; }
   std::uint64_t offscreenDraws() const { return stageRenderer_ ? stageRenderer_->offscreenDrawCount() : 0; }
+  std::size_t imageTextures() const { return stageRenderer_ ? stageRenderer_->imageTextureCount() : 0; }
 
   testsupport::TempDir folder_;
   Scheduler scheduler_;
