@@ -31,6 +31,9 @@ PACKAGES=(
   # the idle benchmark: it reads the app's dumps and runs a second time on
   # Mesa's software OpenGL
   jq libgl1-mesa-dri
+  # GPU renderers with no display (SDL's offscreen driver over Mesa's EGL),
+  # which the render tests draw with
+  libegl1 libegl-mesa0
 )
 
 # `scripts/install-deps.sh --list` prints the list, one package a line.

@@ -1,8 +1,10 @@
 // Frames drawn by updating only what changed must match frames drawn whole.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "GpuCanvas.h"
 #include "RenderFixture.h"
 #include "engine/display/ScrollView.h"
 
@@ -54,12 +56,17 @@ long coveredPixels(const FrameUpdate& update) {
 
 // A scene of a background picture, a few small moving things and a window
 // dragged across them.
-class PartialRedraw : public RenderTest, public ::testing::WithParamInterface<int> {
+struct Case {
+  int backWidth;
+  const char* renderer;  // software, or SDL's name of a GPU renderer
+};
+
+class PartialRedraw : public RenderTest, public ::testing::WithParamInterface<Case> {
  protected:
   // The background is drawn at twice its file's size unless `backWidth` is
   // its drawn width: a scaled copy is redrawn whole wherever anything over it
   // changes, as clipping it would move its pixels.
-  PartialRedraw() : PartialRedraw(GetParam()) {}
+  PartialRedraw() : PartialRedraw(GetParam().backWidth) {}
   explicit PartialRedraw(int backWidth) {
     const int backHeight = backWidth * 3 / 4;
     writeImage("images/back.png", backWidth, backHeight, [backWidth](int x, int y) {
@@ -105,17 +112,43 @@ class PartialRedraw : public RenderTest, public ::testing::WithParamInterface<in
     window_->y = 300;
   }
 
+  void SetUp() override {
+    if (std::string(GetParam().renderer) == "software") return;
+    gpu_ = std::make_unique<GpuCanvas>(GetParam().renderer, resources(), *fonts_);
+    if (!gpu_->ready()) GTEST_SKIP() << "no " << GetParam().renderer << " renderer here: " << SDL_GetError();
+  }
+
+  // The kept canvas, brought up to date; drawn whole; read back; and the
+  // same tree drawn whole on a canvas of its own.
+  FrameUpdate step() { return gpu_ ? gpu_->update(root()) : drawChanges(); }
+  void stepWhole() {
+    if (gpu_) {
+      gpu_->drawWholeOnKept(root());
+    } else {
+      draw();
+    }
+  }
+  SurfacePtr kept() {
+    if (gpu_) return gpu_->kept();
+    SurfacePtr copy = makeRgbaSurface(canvas()->w, canvas()->h);
+    for (int y = 0; y < canvas()->h; ++y) {
+      std::memcpy(rgbaRow(copy.get(), y), rgbaRow(canvas(), y), static_cast<std::size_t>(canvas()->w) * 4);
+    }
+    return copy;
+  }
+  SurfacePtr whole() { return gpu_ ? gpu_->drawnWhole(root()) : drawnAfresh(); }
+  std::uint64_t offscreenDrawsOfKept() const { return gpu_ ? gpu_->offscreenDraws() : offscreenDraws(); }
+
   // Updates the kept canvas after each change and compares it with the
   // same tree drawn whole; returns the largest share of the screen redrawn.
   double expectEveryFrameWhole(const std::vector<std::function<void(int)>>& changes, int frames) {
-    drawChanges();
+    step();
     double largestShare = 0;
     for (int f = 0; f < frames; ++f) {
       for (const auto& change : changes) change(f);
-      const FrameUpdate update = drawChanges();
+      const FrameUpdate update = step();
       largestShare = std::max(largestShare, static_cast<double>(coveredPixels(update)) / (1024.0 * 768.0));
-      const SurfacePtr whole = drawnAfresh();
-      const Difference d = compare(canvas(), whole.get());
+      const Difference d = compare(kept().get(), whole().get());
       EXPECT_EQ(d.pixels, 0) << "frame " << f << ": " << d.pixels << " pixels differ, by up to " << d.largest
                              << ", first at " << d.firstX << ", " << d.firstY << ", worst at " << d.worstX << ", "
                              << d.worstY << ": " << ::testing::PrintToString(d.worstA) << " against "
@@ -125,7 +158,9 @@ class PartialRedraw : public RenderTest, public ::testing::WithParamInterface<in
     return largestShare;
   }
 
-  static bool backgroundAtItsSize() { return GetParam() == 1024; }
+  static bool backgroundAtItsSize() { return GetParam().backWidth == 1024; }
+
+  std::unique_ptr<GpuCanvas> gpu_;
 
   std::shared_ptr<Image> back_;
   std::vector<std::shared_ptr<Image>> stars_;
@@ -135,8 +170,8 @@ class PartialRedraw : public RenderTest, public ::testing::WithParamInterface<in
 };
 
 TEST_P(PartialRedraw, AnUnchangedFrameDrawsNothing) {
-  EXPECT_TRUE(drawChanges().whole);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(drawChanges().changed());
+  EXPECT_TRUE(step().whole);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(step().changed());
 }
 
 TEST_P(PartialRedraw, SmallMovingThingsRedrawOnlyTheirRectanglesAndLeaveNoTrace) {
@@ -210,24 +245,29 @@ TEST_P(PartialRedraw, AStaticMaskedViewIsComposedOnce) {
   auto row = factory_.newText(view.get(), "Help", "DejaVuSans.ttf", 22);
   row->color = kWhite;
   factory_.setMask(*view, "images/mask.png", 400, 300);
-  drawChanges();
-  EXPECT_EQ(offscreenDraws(), 1U);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(drawChanges().changed());
+  step();
+  EXPECT_EQ(offscreenDrawsOfKept(), 1U);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(step().changed());
   // Whole frames reuse it too, and so does a frame where something else moves.
-  draw();
+  stepWhole();
   target_->rotation = 30;
-  EXPECT_TRUE(drawChanges().changed());
-  EXPECT_EQ(offscreenDraws(), 1U);
+  EXPECT_TRUE(step().changed());
+  EXPECT_EQ(offscreenDrawsOfKept(), 1U);
   // A change inside the view composes it again.
   row->setText("Help!");
-  EXPECT_TRUE(drawChanges().changed());
-  EXPECT_EQ(offscreenDraws(), 2U);
-  const SurfacePtr whole = drawnAfresh();
-  EXPECT_EQ(compare(canvas(), whole.get()).pixels, 0);
+  EXPECT_TRUE(step().changed());
+  EXPECT_EQ(offscreenDrawsOfKept(), 2U);
+  EXPECT_EQ(compare(kept().get(), whole().get()).pixels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, PartialRedraw, ::testing::Values(512, 1024),
-                         [](const auto& info) { return std::string(info.param == 1024 ? "AtItsSize" : "Scaled"); });
+// Backgrounds drawn at their file's size and scaled, on each renderer.
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedraw,
+                         ::testing::Values(Case{512, "software"}, Case{1024, "software"}, Case{512, "opengl"},
+                                           Case{1024, "opengl"}, Case{512, "opengles2"}, Case{1024, "opengles2"}),
+                         [](const auto& info) {
+                           return std::string(info.param.renderer) +
+                                  (info.param.backWidth == 1024 ? "_AtItsSize" : "_Scaled");
+                         });
 
 }  // namespace
 }  // namespace engine::rendertest
