@@ -20,8 +20,9 @@ class GpuCanvas {
   static constexpr int kHeight = 768;
 
   GpuCanvas(const char* driver, const std::filesystem::path& resources, FontLibrary& fonts) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    // Over the dummy driver that the tests are otherwise run with.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, driver, SDL_HINT_OVERRIDE);
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!video_) return;
     window_ = SDL_CreateWindow("gpu", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
