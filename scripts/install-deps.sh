@@ -26,8 +26,9 @@ PACKAGES=(
   sqlite3
   # looking at the app without a real display
   xvfb imagemagick xdotool
-  # counting the syncs of a launch (scripts/syncs.sh)
-  strace
+  # counting the syncs of a launch (scripts/syncs.sh); the tour's peak memory
+  # (bench/tour-memory.sh)
+  strace time
   # the idle benchmark: it reads the app's dumps and runs a second time on
   # Mesa's software OpenGL
   jq libgl1-mesa-dri
