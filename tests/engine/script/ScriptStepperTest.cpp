@@ -65,7 +65,7 @@ TEST_F(Stepper, ADragLetsAFrameOfTimePassBetweenMoves) {
     total += waitOf(next);
     engine_.scheduler().advanceBy(waitOf(next));
   }
-  EXPECT_EQ(waits, 3);  // 50 ms at 60 frames a second
+  EXPECT_EQ(waits, 3);           // 50 ms at 60 frames a second
   EXPECT_NEAR(total, 50, 0.01);  // the clock counts microseconds
 }
 
