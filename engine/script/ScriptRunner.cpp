@@ -15,14 +15,6 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
 
-std::optional<Point> centreOfNamed(Engine& engine, const std::string& name) {
-  if (auto* host = engine.widgetHost()) {
-    if (auto p = host->centreOf(name)) return p;
-  }
-  if (auto object = engine.stage().findVisible(name)) return object->worldCentre();
-  return std::nullopt;
-}
-
 void tapAt(Engine& engine, Point p) {
   engine.touchBegan(p);
   engine.touchEnded(p);
@@ -38,6 +30,14 @@ std::string visibleTextList(Engine& engine) {
 }
 
 }  // namespace
+
+std::optional<Point> centreOfNamed(Engine& engine, const std::string& name) {
+  if (auto* host = engine.widgetHost()) {
+    if (auto p = host->centreOf(name)) return p;
+  }
+  if (auto object = engine.stage().findVisible(name)) return object->worldCentre();
+  return std::nullopt;
+}
 
 ScriptResult runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std::ostream& errors) {
   Engine& engine = host.engine();
