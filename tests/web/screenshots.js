@@ -167,6 +167,42 @@ async function lifecycle(browser) {
   return {ok, before, hidden, shown, stored, reloaded};
 }
 
+async function tapNamed(page, name) {
+  const p = await pointOf(page, name);
+  if (!p) throw new Error('no ' + name + ' on the screen');
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Plays a training video from the videos screen: a <video> element plays it
+// over the canvas; its close button ends it and the app takes the element
+// away.
+async function video(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(menuShown, {timeout: kTimeoutMs, polling: 50});
+  await new Promise((r) => setTimeout(r, 1000));
+  await tapNamed(page, 'butVideos');
+  await page.waitForFunction(() => UTF8ToString(_engine_web_scene()) === 'videos', {timeout: 10000, polling: 50});
+  await new Promise((r) => setTimeout(r, 1000));
+  await tapNamed(page, 'butGettingStarted');
+  await page.waitForSelector('.engine-video video', {timeout: 10000});
+  await page.waitForFunction(() => document.querySelector('.engine-video video').currentTime > 1,
+                             {timeout: 20000, polling: 100});
+  const playing = await page.evaluate(() => {
+    const v = document.querySelector('.engine-video video');
+    return {currentTime: v.currentTime, duration: v.duration, paused: v.paused, size: [v.videoWidth, v.videoHeight]};
+  });
+  const shot = path.join(out, 'video-playing.png');
+  await page.screenshot({path: shot});
+  const close = await (await page.$('.engine-video button')).boundingBox();
+  await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+  await page.waitForFunction(() => !document.querySelector('.engine-video'), {timeout: 5000, polling: 50});
+  const scene = await sceneOf(page);
+  await page.close();
+  return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
+}
+
 (async () => {
   fs.mkdirSync(out, {recursive: true});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-shots-'));
@@ -183,6 +219,9 @@ async function lifecycle(browser) {
     const life = await lifecycle(browser);
     results.push({lifecycle: life});
     if (!life.ok) status = 1;
+    const played = await video(browser);
+    results.push({video: played});
+    if (!played.ok) status = 1;
   } catch (e) {
     console.error(String(e && e.stack || e));
     status = 1;
