@@ -148,6 +148,9 @@ async function lifecycle(browser) {
   await page.waitForFunction(menuShown,
                              {timeout: kTimeoutMs, polling: 50});
   const before = {visibility: await page.evaluate(() => document.visibilityState), suspended: await suspended(page)};
+  // The start-up's writes are stored a moment later, with the page shown.
+  await new Promise((r) => setTimeout(r, 1500));
+  const storedWhileShown = await storedFiles(page);
   const other = await browser.newPage();
   await other.bringToFront();
   await new Promise((r) => setTimeout(r, 500));
@@ -162,9 +165,10 @@ async function lifecycle(browser) {
                              {timeout: kTimeoutMs, polling: 50});
   const reloaded = await page.evaluate(() => FS.readdir('/nimbrel').filter((f) => f !== '.' && f !== '..').sort());
   await page.close();
+  const holdsFiles = (db) => Object.values(db).some((files) => files.length > 0);
   const ok = !before.suspended && hidden.visibility === 'hidden' && hidden.suspended && !shown.suspended &&
-             Object.values(stored).some((files) => files.length > 0) && reloaded.length > 0;
-  return {ok, before, hidden, shown, stored, reloaded};
+             holdsFiles(storedWhileShown) && holdsFiles(stored) && reloaded.length > 0;
+  return {ok, before, hidden, shown, storedWhileShown, stored, reloaded};
 }
 
 async function tapNamed(page, name) {
