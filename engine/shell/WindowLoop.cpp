@@ -108,7 +108,6 @@ void WindowLoop::suspend() {
 void WindowLoop::resume() {
   if (!suspended_) return;
   suspended_ = false;
-  needsDraw_ = true;
   engine_.deliver(AppEvent::Resume);
 }
 
