@@ -1,7 +1,8 @@
 #include "engine/script/Script.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace engine {
@@ -28,10 +29,22 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+// Decimal numbers only: an optional minus, digits with an optional point,
+// an optional exponent; no plus in front, no hex, no spaces. The characters
+// are checked first so that strtod, which takes more, reads only these.
+// Programs start in the C locale and the engine never changes LC_NUMERIC
+// away from it, so the point is a point.
 bool toNumber(std::string_view s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  if (s.empty() || s.front() == '+') return false;
+  if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  // Out of range is an overflow or an underflow to zero; a subnormal result,
+  // also flagged so, is a number.
+  const bool inRange = errno != ERANGE || (out != 0 && std::isfinite(out));
+  return inRange && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 struct Grammar {

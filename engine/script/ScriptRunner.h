@@ -1,8 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "engine/display/Geometry.h"
 #include "engine/script/Script.h"
 
 namespace engine {
@@ -23,6 +26,10 @@ struct ScriptResult {
   int exitStatus = 0;  // 0 ran to its end (or quit); 1 a command failed; 2 a bad argument
   bool quit = false;
 };
+
+// The canvas point a `tap NAME` touches: the centre of the visible widget or
+// display object of that name.
+std::optional<Point> centreOfNamed(Engine& engine, const std::string& name);
 
 // Runs the commands in order; failures are written to `errors` as
 // "line N: ..." with what was found instead.

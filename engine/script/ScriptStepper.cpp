@@ -16,14 +16,6 @@ namespace {
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
 constexpr double kRecordFrameMs = 1000.0 / 30;
 
-std::optional<Point> centreOfNamed(Engine& engine, const std::string& name) {
-  if (auto* host = engine.widgetHost()) {
-    if (auto p = host->centreOf(name)) return p;
-  }
-  if (auto object = engine.stage().findVisible(name)) return object->worldCentre();
-  return std::nullopt;
-}
-
 void tapAt(Engine& engine, Point p) {
   engine.touchBegan(p);
   engine.touchEnded(p);

@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <iostream>
 
 #include "engine/files/DocumentsDir.h"
@@ -7,23 +5,6 @@
 #include "engine/shell/Shell.h"
 
 namespace engine {
-
-std::filesystem::path defaultResourceDir() {
-  std::filesystem::path base;
-  if (char* path = SDL_GetBasePath()) {
-    base = path;
-    SDL_free(path);
-  }
-  return (base / ".." / "resources").lexically_normal();
-}
-
-EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless) {
-  EngineOptions options;
-  options.resourceDir = settings.resourceDir;
-  options.documentsDir = settings.documentsDir;
-  options.headless = headless;
-  return options;
-}
 
 int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter,
                const DocumentsLookup& lookup) {

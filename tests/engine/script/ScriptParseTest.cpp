@@ -67,6 +67,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptParseErrors,
                                            BadLine{"wait nan", 1}, BadLine{"wait inf", 1}, BadLine{"quit now", 1},
                                            BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}));
 
+struct NumberCase {
+  const char* source;
+  double x;
+  double y;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.source)); }
+
+class ScriptNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ScriptNumbers, AreDecimalWithAnOptionalPointAndExponent) {
+  const auto parsed = parseScript(GetParam().source);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed))
+      << std::get<ScriptError>(parsed).message << " in " << GetParam().source;
+  const auto& c = std::get<std::vector<ScriptCommand>>(parsed);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].numbers, (std::vector<double>{GetParam().x, GetParam().y}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptNumbers,
+                         ::testing::Values(NumberCase{"tap-at 512 384", 512, 384}, NumberCase{"tap-at 0.5 5.", 0.5, 5},
+                                           NumberCase{"tap-at .25 -.25", 0.25, -0.25},
+                                           NumberCase{"tap-at 1e3 2.5E-1", 1000, 0.25},
+                                           NumberCase{"tap-at -0 1e+2", 0, 100}, NumberCase{"tap-at 007 0.1", 7, 0.1}));
+
+// What strtod would take beyond the syntax above.
+INSTANTIATE_TEST_SUITE_P(NotNumbers, ScriptParseErrors,
+                         ::testing::Values(BadLine{"tap-at +1 2", 1}, BadLine{"tap-at 0x10 2", 1},
+                                           BadLine{"tap-at 1,5 2", 1}, BadLine{"tap-at 1e 2", 1},
+                                           BadLine{"tap-at infinity 2", 1}, BadLine{"tap-at 1 2e999", 1},
+                                           BadLine{"tap-at 1-2 3", 1}, BadLine{"tap-at . 2", 1},
+                                           BadLine{"tap-at 1..2 3", 1}, BadLine{"tap-at 1 --2", 1}));
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* source : {"", "\n\n", "# nothing\n   # here\n", "\r\n"}) {
     const auto parsed = parseScript(source);

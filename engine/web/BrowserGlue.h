@@ -1,0 +1,20 @@
+#pragma once
+// The functions of browser.js, the page's side of the web backends.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+
+extern "C" {
+
+// Mounts IndexedDB at the folder, loads it, then calls
+// engine_web_documents_ready; later writes under it are stored on their own.
+void engine_web_mount_documents(const char* folder);
+
+// Shows an MP4 held in memory over the canvas; returns its handle, 0 when no
+// video element could be made.
+int engine_web_video_play(const void* bytes, std::size_t size);
+// Whether the video has ended or the user closed it.
+int engine_web_video_ended(int handle);
+// Removes the video and frees its data.
+void engine_web_video_close(int handle);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What a test in the browser reads of the running app, through exported
+// functions: the scene shown, the texts shown, where a named object is, in
+// canvas units, and whether the app is suspended.
+// The page's own input then touches it.
+
+namespace engine {
+
+class Engine;
+class WindowLoop;
+
+// What the exported functions read; null before the app starts.
+void setProbed(Engine* engine, const WindowLoop* loop);
+
+}  // namespace engine
+
+extern "C" {
+// The current scene's name; empty before the app starts.
+const char* engine_web_scene();
+// Writes the canvas point of the visible object or widget of that name into
+// xy[0], xy[1]; 0 when there is none.
+int engine_web_centre_of(const char* name, double* xy);
+// 1 when a visible text on the stage reads exactly so.
+int engine_web_shows_text(const char* text);
+// 1 while the app is suspended (the page hidden).
+int engine_web_suspended();
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds Nimbrel for the browser and writes the site to build-web/site/
+# (index.html, nimbrel.js, nimbrel.wasm, nimbrel.data, the web app manifest).
+#   scripts/web.sh              build
+#   scripts/web.sh serve [PORT] serve the site on 127.0.0.1 (default 8080)
+#
+# It installs what is missing, has scripts/web-deps.sh build the libraries
+# for WebAssembly (once; they are cached outside the tree), makes the host
+# build's resource tree (the generators and the help media run on the host)
+# and builds the app with emscripten at -O2 in build-web/.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+site=build-web/site
+
+if [ "${1:-}" = serve ]; then
+  port=${2:-8080}
+  [ -f "$site/index.html" ] || {
+    echo "web.sh: no site in $site; run scripts/web.sh first" >&2
+    exit 1
+  }
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+fi
+[ $# -eq 0 ] || {
+  echo "usage: scripts/web.sh [serve [PORT]]" >&2
+  exit 2
+}
+
+# Debian's emscripten needs these (acorn from Debian's node modules; node's
+# own fetch breaks the emitted loader and configure checks).
+export NODE_PATH=/usr/share/nodejs
+export NODE_OPTIONS=--no-experimental-fetch
+
+bash scripts/install-deps.sh
+# web-deps.sh installs emscripten and chromium when missing; its last line
+# is the prefix.
+prefix=$(bash scripts/web-deps.sh | tail -n 1)
+[ -f "$prefix/lib/libSDL2.a" ] || {
+  echo "web.sh: web-deps.sh gave no usable prefix ($prefix)" >&2
+  exit 1
+}
+
+# The resource tree, help slides and training videos included.
+if [ ! -f build/build.ninja ]; then
+  cmake --preset default
+fi
+cmake --build --preset default --parallel "$(nproc)" --target nimbrel_assets nimbrel_help nimbrel_videos
+
+# The prefix's pkg-config files only, never the host's.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
+if [ ! -f build-web/build.ninja ]; then
+  emcmake cmake -S . -B build-web -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DNIMBREL_HOST_RESOURCE_DIR="$root/build/resources"
+fi
+cmake --build build-web --parallel "$(nproc)" --target nimbrel
+
+rm -rf "$site"
+mkdir -p "$site"
+cp build-web/bin/nimbrel.html "$site/index.html"
+cp build-web/bin/nimbrel.js build-web/bin/nimbrel.wasm build-web/bin/nimbrel.data "$site/"
+cp scripts/web/manifest.webmanifest "$site/"
+for f in index.html nimbrel.js nimbrel.wasm nimbrel.data; do
+  printf '%-16s %8d bytes\n' "$f" "$(stat -c %s "$site/$f")"
+done
+echo "$root/$site"

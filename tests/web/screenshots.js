@@ -1,0 +1,238 @@
+// Opens the web build's site in headless Chromium at a phone's and a
+// tablet's size, waits for the main menu, photographs it, taps into the
+// guitar lessons window through the touch screen and photographs that.
+// Prints one JSON line of what it measured; exits 1 when a step fails.
+//   node screenshots.js URL OUTPUT-FOLDER
+// puppeteer-core comes from NODE_PATH (tests/web/screenshots.sh sets it).
+'use strict';
+const puppeteer = require('puppeteer-core');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [url, out] = process.argv.slice(2);
+if (!url || !out) {
+  console.error('usage: node screenshots.js URL OUTPUT-FOLDER');
+  process.exit(2);
+}
+
+const sizes = [
+  {name: 'phone', width: 844, height: 390, deviceScaleFactor: 3},
+  {name: 'tablet', width: 1024, height: 768, deviceScaleFactor: 2},
+];
+const kContentWidth = 1024;
+const kTimeoutMs = 30000;
+
+// In the page: whether the app shows its main menu. The exported functions
+// throw until the module has run.
+function menuShown() {
+  try {
+    return Module.calledRun === true && UTF8ToString(_engine_web_scene()) === 'mainmenu';
+  } catch (e) {
+    return false;
+  }
+}
+
+async function sceneOf(page) {
+  return page.evaluate(() => (typeof _engine_web_scene === 'function' ? UTF8ToString(_engine_web_scene()) : ''));
+}
+
+// The CSS pixel of a named object's centre.
+async function pointOf(page, name) {
+  return page.evaluate((name, contentWidth) => {
+    const xy = _malloc(16);
+    const text = allocateUTF8(name);
+    const found = _engine_web_centre_of(text, xy);
+    const x = HEAPF64[xy >> 3], y = HEAPF64[(xy >> 3) + 1];
+    _free(text);
+    _free(xy);
+    if (!found) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    // The canvas is 4:3 like the content, so one scale serves both axes.
+    const scale = box.width / contentWidth;
+    return {x: box.left + x * scale, y: box.top + y * scale};
+  }, name, kContentWidth);
+}
+
+async function showsText(page, text) {
+  return page.evaluate((text) => {
+    const p = allocateUTF8(text);
+    const shown = _engine_web_shows_text(p);
+    _free(p);
+    return shown === 1;
+  }, text);
+}
+
+async function run(browser, size) {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.setViewport({width: size.width, height: size.height, deviceScaleFactor: size.deviceScaleFactor,
+                          isMobile: true, hasTouch: true, isLandscape: true});
+  const started = Date.now();
+  await page.goto(url, {waitUntil: 'load'});
+  try {
+    await page.waitForFunction(
+        menuShown,
+        {timeout: kTimeoutMs, polling: 50});
+  } catch (e) {
+    fs.writeFileSync(path.join(out, size.name + '-console.txt'), log.join('\n') + '\n');
+    throw e;
+  }
+  const menuAfterMs = Date.now() - started;
+  // The menu's opening animation.
+  await new Promise((r) => setTimeout(r, 1500));
+  const canvas = await page.evaluate(() => {
+    const c = Module.canvas, box = c.getBoundingClientRect();
+    return {buffer: [c.width, c.height], css: [box.width, box.height], at: [box.left, box.top],
+            ratio: window.devicePixelRatio};
+  });
+  const menuShot = path.join(out, size.name + '-menu.png');
+  await page.screenshot({path: menuShot});
+
+  const guitar = await pointOf(page, 'pickGuitar');
+  if (!guitar) throw new Error(size.name + ': no pickGuitar on the menu');
+  await page.touchscreen.tap(guitar.x, guitar.y);
+  await page.waitForFunction(
+      () => {
+        const p = allocateUTF8('Guitar Scales');
+        const shown = _engine_web_shows_text(p);
+        _free(p);
+        return shown === 1;
+      },
+      {timeout: 10000, polling: 50});
+  await new Promise((r) => setTimeout(r, 800));
+  const lessonsShot = path.join(out, size.name + '-guitar-lessons.png');
+  await page.screenshot({path: lessonsShot});
+  const result = {size: size.name, viewport: [size.width, size.height], ratio: size.deviceScaleFactor, menuAfterMs,
+                  canvas, tappedAt: guitar, lessonsShown: await showsText(page, 'Guitar Scales'),
+                  scene: await sceneOf(page), screenshots: [menuShot, lessonsShot]};
+  fs.writeFileSync(path.join(out, size.name + '-console.txt'), log.join('\n') + '\n');
+  await page.close();
+  return result;
+}
+
+// The files IndexedDB holds for the page's origin, by database.
+async function storedFiles(page) {
+  return page.evaluate(async () => {
+    const stored = {};
+    for (const info of await indexedDB.databases()) {
+      const db = await new Promise((ok, fail) => {
+        const open = indexedDB.open(info.name);
+        open.onsuccess = () => ok(open.result);
+        open.onerror = () => fail(open.error);
+      });
+      if (db.objectStoreNames.contains('FILE_DATA')) {
+        stored[info.name] = await new Promise((ok, fail) => {
+          const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => ok(keys.result.map(String).sort());
+          keys.onerror = () => fail(keys.error);
+        });
+      }
+      db.close();
+    }
+    return stored;
+  });
+}
+
+const suspended = (page) => page.evaluate(() => _engine_web_suspended() === 1);
+
+// Hides the page behind another tab and brings it back: the app is
+// suspended and resumed, and the documents are in IndexedDB, also after the
+// page is loaded again.
+async function lifecycle(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(menuShown,
+                             {timeout: kTimeoutMs, polling: 50});
+  const before = {visibility: await page.evaluate(() => document.visibilityState), suspended: await suspended(page)};
+  // The start-up's writes are stored a moment later, with the page shown.
+  await new Promise((r) => setTimeout(r, 1500));
+  const storedWhileShown = await storedFiles(page);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await new Promise((r) => setTimeout(r, 500));
+  const hidden = {visibility: await page.evaluate(() => document.visibilityState), suspended: await suspended(page)};
+  await page.bringToFront();
+  await new Promise((r) => setTimeout(r, 500));
+  const shown = {visibility: await page.evaluate(() => document.visibilityState), suspended: await suspended(page)};
+  await other.close();
+  const stored = await storedFiles(page);
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(menuShown,
+                             {timeout: kTimeoutMs, polling: 50});
+  const reloaded = await page.evaluate(() => FS.readdir('/nimbrel').filter((f) => f !== '.' && f !== '..').sort());
+  await page.close();
+  const holdsFiles = (db) => Object.values(db).some((files) => files.length > 0);
+  const ok = !before.suspended && hidden.visibility === 'hidden' && hidden.suspended && !shown.suspended &&
+             holdsFiles(storedWhileShown) && holdsFiles(stored) && reloaded.length > 0;
+  return {ok, before, hidden, shown, storedWhileShown, stored, reloaded};
+}
+
+async function tapNamed(page, name) {
+  const p = await pointOf(page, name);
+  if (!p) throw new Error('no ' + name + ' on the screen');
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Plays a training video from the videos screen: a <video> element plays it
+// over the canvas; its close button ends it and the app takes the element
+// away.
+async function video(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(menuShown, {timeout: kTimeoutMs, polling: 50});
+  await new Promise((r) => setTimeout(r, 1000));
+  await tapNamed(page, 'butVideos');
+  await page.waitForFunction(() => UTF8ToString(_engine_web_scene()) === 'videos', {timeout: 10000, polling: 50});
+  await new Promise((r) => setTimeout(r, 1000));
+  await tapNamed(page, 'butGettingStarted');
+  await page.waitForSelector('.engine-video video', {timeout: 10000});
+  await page.waitForFunction(() => document.querySelector('.engine-video video').currentTime > 1,
+                             {timeout: 20000, polling: 100});
+  const playing = await page.evaluate(() => {
+    const v = document.querySelector('.engine-video video');
+    return {currentTime: v.currentTime, duration: v.duration, paused: v.paused, size: [v.videoWidth, v.videoHeight]};
+  });
+  const shot = path.join(out, 'video-playing.png');
+  await page.screenshot({path: shot});
+  const close = await (await page.$('.engine-video button')).boundingBox();
+  await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+  await page.waitForFunction(() => !document.querySelector('.engine-video'), {timeout: 5000, polling: 50});
+  const scene = await sceneOf(page);
+  await page.close();
+  return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
+}
+
+(async () => {
+  fs.mkdirSync(out, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-shots-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: profile,
+    args: ['--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
+  });
+  let status = 0;
+  const results = [];
+  try {
+    for (const size of sizes) results.push(await run(browser, size));
+    const life = await lifecycle(browser);
+    results.push({lifecycle: life});
+    if (!life.ok) status = 1;
+    const played = await video(browser);
+    results.push({video: played});
+    if (!played.ok) status = 1;
+  } catch (e) {
+    console.error(String(e && e.stack || e));
+    status = 1;
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(JSON.stringify(results));
+  process.exit(status);
+})();
