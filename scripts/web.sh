@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Nimbrel for the browser and writes the site to build-web/site/
-# (index.html, nimbrel.js, nimbrel.wasm, nimbrel.data, the web app manifest).
+# (index.html, nimbrel.js, nimbrel.wasm, nimbrel.data, and from app/web the
+# web app manifest, its icons and the service worker that keeps it offline).
 #   scripts/web.sh              build
 #   scripts/web.sh serve [PORT] serve the site on 127.0.0.1 (default 8080)
 #
@@ -63,8 +64,8 @@ rm -rf "$site"
 mkdir -p "$site"
 cp build-web/bin/nimbrel.html "$site/index.html"
 cp build-web/bin/nimbrel.js build-web/bin/nimbrel.wasm build-web/bin/nimbrel.data "$site/"
-cp scripts/web/manifest.webmanifest "$site/"
-for f in index.html nimbrel.js nimbrel.wasm nimbrel.data; do
+bash app/web/make-site.sh "$site" >&2
+for f in index.html nimbrel.js nimbrel.wasm nimbrel.data service-worker.js; do
   printf '%-16s %8d bytes\n' "$f" "$(stat -c %s "$site/$f")"
 done
 echo "$root/$site"

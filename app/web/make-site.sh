@@ -15,12 +15,10 @@ for size in 192 512; do
   rsvg-convert -w "$size" -h "$size" "$root/assets/app-icon.svg" -o "$site/icon-$size.png"
 done
 
-# The page names the manifest and icons and registers the worker, once.
-if ! grep -q 'rel="manifest"' "$site/index.html"; then
-  head_links='<link rel="manifest" href="manifest.webmanifest"><meta name="theme-color" content="#1d110a">'
-  head_links+='<link rel="icon" href="icon-192.png"><link rel="apple-touch-icon" href="icon-192.png">'
-  head_links+="<script>if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');</script>"
-  python3 - "$site/index.html" "$head_links" <<'PY'
+# The page names the manifest and icons and registers the worker, once each.
+inject() {  # MARKER HTML: puts HTML before </head> unless the page holds MARKER
+  grep -qF -- "$1" "$site/index.html" && return 0
+  python3 - "$site/index.html" "$2" <<'PY'
 import sys
 path, links = sys.argv[1], sys.argv[2]
 page = open(path, encoding="utf-8").read()
@@ -28,7 +26,11 @@ if "</head>" not in page:
     sys.exit("make-site: index.html has no </head>")
 open(path, "w", encoding="utf-8").write(page.replace("</head>", links + "</head>", 1))
 PY
-fi
+}
+inject 'rel="manifest"' '<link rel="manifest" href="manifest.webmanifest">'
+inject 'name="theme-color"' '<meta name="theme-color" content="#1d110a">'
+inject 'rel="icon"' '<link rel="icon" href="icon-192.png"><link rel="apple-touch-icon" href="icon-192.png">'
+inject 'service-worker.js' "<script>if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');</script>"
 
 # Every file of the site but the worker itself, and the site's address.
 mapfile -t files < <(cd "$site" && find . -type f ! -name service-worker.js -printf '%P\n' | LC_ALL=C sort)
