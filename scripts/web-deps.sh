@@ -118,16 +118,36 @@ recipe_libsdl2() {
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 }
 
+# SDL_image, SDL_ttf and SDL_mixer built static-only export NAME::NAME-static
+# alone; SDL2 itself adds the plain name in that case, and so do we, so that
+# the web build links the same targets as the desktop build.
+add_plain_target() {
+  local name=$1 extra=${2:-}
+  cat >>"$prefix/lib/cmake/$name/${name}Config.cmake" <<EOF
+
+# Added by Nimbrel's web-deps.sh: the plain target name for this static-only build.
+if(TARGET $name::$name-static AND NOT TARGET $name::$name)
+  add_library($name::$name INTERFACE IMPORTED)
+  set_target_properties($name::$name PROPERTIES INTERFACE_LINK_LIBRARIES "$name::$name-static;SDL2::SDL2")
+endif()
+$extra
+EOF
+}
+
 recipe_libsdl2-image() {
   cmake_install libsdl2-image "$(source_copy libsdl2-image)" \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+  add_plain_target SDL2_image
 }
 
 recipe_libsdl2-ttf() {
   cmake_install libsdl2-ttf "$(source_copy libsdl2-ttf)" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  # CMake's FindFreetype knows nothing of the zlib our static FreeType needs.
+  add_plain_target SDL2_ttf 'find_dependency(ZLIB)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)'
 }
 
 recipe_libsdl2-mixer() {
@@ -136,6 +156,12 @@ recipe_libsdl2-mixer() {
     -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF
+  # Its vorbisfile module names libvorbisfile alone, which static linking
+  # needs followed by libvorbis and libogg.
+  sed -i 's|^set(vorbisfile_LINK_LIBRARIES "" |set(vorbisfile_LINK_LIBRARIES "${CMAKE_CURRENT_LIST_DIR}/../../libvorbis.a;${CMAKE_CURRENT_LIST_DIR}/../../libogg.a" |' \
+    "$prefix/lib/cmake/SDL2_mixer/Findvorbisfile.cmake"
+  grep -q 'libvorbis\.a' "$prefix/lib/cmake/SDL2_mixer/Findvorbisfile.cmake"
+  add_plain_target SDL2_mixer
 }
 
 # SQLite's source package has no amalgamation: its own configure makes
@@ -237,6 +263,7 @@ apt_private() { APT_CONFIG=$apt_dir/apt.conf "$@"; }
 
 update_lists() {
   say "reading the archive's source lists (private APT_CONFIG in $apt_dir)"
+  lists_read_now=1
   if apt_private apt-get update -q </dev/null >"$apt_dir/update.log" 2>&1; then
     touch "$apt_dir/lists/.updated"
   else
@@ -261,6 +288,7 @@ fetch_one() {
   fi
 }
 
+lists_read_now=0
 fetch_sources() {
   write_apt_config
   [ -f "$apt_dir/lists/.updated" ] || update_lists
@@ -276,13 +304,13 @@ fetch_sources() {
       wait "${pids[$name]}" || failed+=("$name")
     done
     [ ${#failed[@]} -eq 0 ] && return 0
-    # The lists may be older than the archive: read them again, once.
-    [ "$round" = 1 ] && update_lists
+    # Lists from an earlier run may be older than the archive: read them again.
+    [ "$round" = 1 ] && [ "$lists_read_now" = 0 ] && update_lists || break
   done
   for name in "${failed[@]}"; do
     say "pin $name=${pin[$name]} no longer fetches (log: $cache/src/$(src_key "$name").log):"
     grep -E '^(E|W):' "$cache/src/$(src_key "$name").log" | head -n 3 >&2 || true
-    say "  versions the archive has: $(apt_private apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')"
+    say "  versions the archive lists: $(apt_private apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')"
   done
   die "change those pins in $pins_file"
 }
@@ -329,8 +357,8 @@ ogg_and_vorbis() { run_step libogg && run_step libvorbis; }
 build_all() {
   # SDL2's configure is the long pole: it starts first.
   side_by_side "run_step libsdl2" zlib_and_users ogg_and_vorbis \
-    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3"
-  side_by_side "run_step libsdl2-image" "run_step libsdl2-ttf" "run_step libsdl2-mixer"
+    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" &&
+    side_by_side "run_step libsdl2-image" "run_step libsdl2-ttf" "run_step libsdl2-mixer"
 }
 
 write_contents() {
@@ -345,9 +373,10 @@ write_contents() {
     done
     echo
     echo "CMake (emcmake cmake -DCMAKE_PREFIX_PATH=$prefix -DCMAKE_FIND_ROOT_PATH=$prefix):"
-    echo "  SDL2::SDL2-static SDL2::SDL2main SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static"
-    echo "  SDL2_mixer::SDL2_mixer-static SQLite::SQLite3 pugixml::pugixml nlohmann_json::nlohmann_json"
-    echo "  PNG::PNG ZLIB::ZLIB Freetype::Freetype"
+    echo "  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer (each also NAME-static)"
+    echo "  SQLite::SQLite3 pugixml::pugixml nlohmann_json::nlohmann_json PNG::PNG ZLIB::ZLIB Freetype::Freetype"
+    echo 'Links need -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE naming $autoResumeAudioContext and $dynCall (SDL2'"'"'s'
+    echo "JavaScript uses them; scripts/web-deps-check/CMakeLists.txt shows how)."
     echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
     echo
     echo "Libraries (lib/):"
