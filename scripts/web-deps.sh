@@ -11,7 +11,9 @@
 #
 # Settings: NIMBREL_WEB_CACHE (default ${XDG_CACHE_HOME:-~/.cache}/nimbrel-web),
 # NIMBREL_WEB_JOBS (make/ninja jobs per library, default nproc).
-# Progress goes to stderr, each library's log to the cache.
+# Progress goes to stderr, each library's log to the cache. A lock keeps two
+# runs from building at once; a prefix counts as built only once its stamp
+# (.complete, written last) is there, so a killed run is redone.
 #
 # Sources come only from the Debian archive, through apt-get source with a
 # private APT configuration (deb-src lines made from the machine's deb
@@ -429,7 +431,13 @@ fi
 
 started=$SECONDS
 build=$cache/build-$key
-# Whatever is here is from a run that did not finish: start over.
+# Whatever is here is from a run that did not finish: start over. Unfinished
+# prefixes of other keys (older pins, killed runs) go too, with their
+# scratch folders.
+for old in "$cache"/deps-*; do
+  [ -d "$old" ] && [ ! -f "$old/.complete" ] || continue
+  rm -rf "$old" "$cache/build-${old##*/deps-}"
+done
 rm -rf "$prefix" "$build"
 mkdir -p "$prefix" "$build/logs"
 export prefix build cache jobs
