@@ -38,7 +38,8 @@ declare -A pin=()
 pin_names=()
 while read -r name version rest; do
   case $name in '' | '#'*) continue ;; esac
-  [ -n "$version" ] && [ -z "$rest" ] || die "$pins_file: expected 'NAME VERSION', got '$name $version $rest'"
+  [ -n "$version" ] && [ -z "$rest" ] ||
+    die "$pins_file: expected 'NAME VERSION', got '$name $version $rest'"
   pin[$name]=$version
   pin_names+=("$name")
 done <"$pins_file"
@@ -62,7 +63,7 @@ export NODE_OPTIONS=--no-experimental-fetch
 source_copy() {
   local name=$1 from
   from=$(find "$cache/src/$(src_key "$name")" -mindepth 1 -maxdepth 1 -type d)
-  rm -rf "$build/$name"
+  rm -rf "${build:?}/$name"
   cp -a "$from" "$build/$name"
   printf '%s\n' "$build/$name"
 }
@@ -297,17 +298,20 @@ fetch_sources() {
   local round name failed=()
   for round in 1 2; do
     failed=()
-    local -A pids=()
+    local -A fetching=()
     for name in "${pin_names[@]}"; do
       fetch_one "$name" &
-      pids[$name]=$!
+      fetching[$name]=$!
     done
     for name in "${pin_names[@]}"; do
-      wait "${pids[$name]}" || failed+=("$name")
+      wait "${fetching[$name]}" || failed+=("$name")
     done
     [ ${#failed[@]} -eq 0 ] && return 0
     # Lists from an earlier run may be older than the archive: read them again.
-    [ "$round" = 1 ] && [ "$lists_read_now" = 0 ] && update_lists || break
+    if [ "$round" = 2 ] || [ "$lists_read_now" = 1 ]; then
+      break
+    fi
+    update_lists
   done
   for name in "${failed[@]}"; do
     say "pin $name=${pin[$name]} no longer fetches (log: $cache/src/$(src_key "$name").log):"
