@@ -326,13 +326,21 @@ fetch_sources() {
 
 # run_step NAME: one recipe in a process of its own (so that errexit holds in
 # it), logged to $build/logs/NAME.log; the log's tail is shown on failure.
-# Once any step has failed, steps not yet started are skipped.
+# Once any step has failed, steps not yet started are skipped. Each recipe
+# runs in a process group of its own, named in $build/running/, so that a
+# stopped run can end it with everything it started (stop_build).
 run_step() {
-  local name=$1 log=$build/logs/$1.log start
+  local name=$1 log=$build/logs/$1.log start pid status=0
   [ -e "$build/failed" ] && return 1
   start=$SECONDS
   say "building $name ${pin[$name]}"
-  if bash "$self" --recipe "$name" </dev/null >"$log" 2>&1; then
+  setsid bash "$self" --recipe "$name" </dev/null >"$log" 2>&1 &
+  pid=$!
+  printf '%s\n' "$pid" >"$build/running/$name"
+  wait "$pid" || status=$?
+  rm -f "$build/running/$name"
+  [ -e "$build/stopped" ] && return 1
+  if [ $status = 0 ]; then
     say "built $name in $((SECONDS - start)) s"
   else
     touch "$build/failed"
@@ -340,6 +348,19 @@ run_step() {
     tail -n 40 "$log" | sed 's/^/  | /' >&2
     return 1
   fi
+}
+
+# On INT or TERM: end the recipes running and their process groups; the
+# prefix has no stamp, so the next run starts it over.
+stop_build() {
+  trap - INT TERM
+  touch "$build/stopped"
+  local f
+  for f in "$build"/running/*; do
+    [ -f "$f" ] && kill -TERM -- "-$(cat "$f")" 2>/dev/null || true
+  done
+  say "stopped; the unfinished prefix will be built again by the next run"
+  exit 130
 }
 
 # side_by_side COMMAND...: runs each (word-split) command in the background;
@@ -443,7 +464,8 @@ for old in "$cache"/deps-*; do
   rm -rf "$old" "$cache/build-${old##*/deps-}"
 done
 rm -rf "$prefix" "$build"
-mkdir -p "$prefix" "$build/logs"
+mkdir -p "$prefix" "$build/logs" "$build/running"
+trap stop_build INT TERM
 export prefix build cache jobs
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
 unset PKG_CONFIG_PATH
