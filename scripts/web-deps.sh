@@ -405,6 +405,7 @@ write_contents() {
     echo 'Links need -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE naming $autoResumeAudioContext and $dynCall (SDL2'"'"'s'
     echo "JavaScript uses them; scripts/web-deps-check/CMakeLists.txt shows how)."
     echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+    echo "  (SDL_image, SDL_ttf and SDL_mixer write .pc files for shared builds only: use their CMake configs)"
     echo
     echo "Libraries (lib/):"
     (cd "$prefix/lib" && ls -1 ./*.a | sed 's|^\./|  |')
