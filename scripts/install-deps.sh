@@ -3,7 +3,14 @@
 # assets and be looked at under Xvfb. Only what is missing is installed: on a
 # machine that has everything this costs one dpkg-query call.
 #
-# Works as root (CI) or, when not root, through sudo. Never prompts.
+#   install-deps.sh             the desktop build's packages
+#   install-deps.sh --web       those and the web build's
+#   install-deps.sh --web-only  the web build's alone (scripts/web-deps.sh)
+#   add --list to print the list, one package a line, instead
+#
+# Works as root (CI) or, when not root, through sudo. Never prompts. The
+# package lists are read again (apt-get update) only when apt does not know
+# a package, or an install from the lists it has fails.
 set -euo pipefail
 
 # The one list of everything the project uses from Debian.
@@ -37,8 +44,36 @@ PACKAGES=(
   libegl1 libegl-mesa0
 )
 
-# `scripts/install-deps.sh --list` prints the list, one package a line.
-if [ "${1:-}" = --list ]; then
+# The web build: emscripten, a browser to run it in, and what building its
+# libraries from Debian's source packages takes on the host (apt-get source,
+# CMake, autotools, tclsh for SQLite's amalgamation).
+WEB_PACKAGES=(
+  emscripten chromium
+  dpkg-dev cmake ninja-build make gcc pkg-config autoconf automake libtool tcl8.6
+)
+
+list=0 desktop=1 web=0
+for arg in "$@"; do
+  case $arg in
+    --list) list=1 ;;
+    --web) web=1 ;;
+    --web-only) web=1 desktop=0 ;;
+    *)
+      echo "usage: install-deps.sh [--web | --web-only] [--list]" >&2
+      exit 2
+      ;;
+  esac
+done
+wanted=()
+[ $desktop = 1 ] && wanted+=("${PACKAGES[@]}")
+if [ $web = 1 ]; then
+  for p in "${WEB_PACKAGES[@]}"; do
+    [[ " ${wanted[*]} " = *" $p "* ]] || wanted+=("$p")
+  done
+fi
+PACKAGES=("${wanted[@]}")
+
+if [ $list = 1 ]; then
   printf '%s\n' "${PACKAGES[@]}"
   exit 0
 fi
@@ -71,7 +106,23 @@ fi
 
 echo "install-deps: installing ${#missing[@]} missing packages: ${missing[*]}"
 apt_env=(env DEBIAN_FRONTEND=noninteractive)
-"${as_root[@]}" "${apt_env[@]}" apt-get update -q
-"${as_root[@]}" "${apt_env[@]}" apt-get install -y -q --no-install-recommends \
-  -o Dpkg::Use-Pty=0 "${missing[@]}" < /dev/null
+update() { "${as_root[@]}" "${apt_env[@]}" apt-get update -q < /dev/null; }
+install() {
+  "${as_root[@]}" "${apt_env[@]}" apt-get install -y -q --no-install-recommends \
+    -o Dpkg::Use-Pty=0 "${missing[@]}" < /dev/null
+}
+updated=0
+for p in "${missing[@]}"; do
+  if ! apt-cache show --no-all-versions "$p" > /dev/null 2>&1; then
+    update
+    updated=1
+    break
+  fi
+done
+if ! install; then
+  [ $updated = 0 ] || exit 1
+  echo "install-deps: reading the package lists again and retrying"
+  update
+  install
+fi
 echo "install-deps: done"
