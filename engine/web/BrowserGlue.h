@@ -17,4 +17,9 @@ int engine_web_video_play(const void* bytes, std::size_t size);
 int engine_web_video_ended(int handle);
 // Removes the video and frees its data.
 void engine_web_video_close(int handle);
+
+// Puts the script driver on the window under `name` (window.NAME.run).
+void engine_web_expose_scripts(const char* name);
+// Settles the page's promise of script run `id` with {status, output}.
+void engine_web_script_finished(int id, int status, const char* output);
 }

@@ -15,7 +15,9 @@
 #include "engine/shell/Shell.h"
 #include "engine/shell/WindowLoop.h"
 #include "engine/web/BrowserDocuments.h"
+#include "engine/web/BrowserGlue.h"
 #include "engine/web/BrowserProbe.h"
+#include "engine/web/BrowserScripts.h"
 #include "engine/web/BrowserVideoPlayer.h"
 
 namespace engine {
@@ -38,6 +40,7 @@ struct BrowserApp {
   RendererPtr renderer;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<WindowLoop> loop;
+  std::unique_ptr<BrowserScripts> scripts;
 };
 
 BrowserApp& theApp() {
@@ -45,7 +48,11 @@ BrowserApp& theApp() {
   return app;
 }
 
-void runFrame(void* data) { static_cast<WindowLoop*>(data)->step(); }
+void runFrame(void* data) {
+  auto* app = static_cast<BrowserApp*>(data);
+  app->loop->step();
+  app->scripts->step();
+}
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
   auto* loop = static_cast<WindowLoop*>(data);
@@ -98,6 +105,7 @@ void startApp() {
   app.engine = std::make_unique<Engine>(std::move(options), std::move(audio));
   Engine& engine = *app.engine;
   app.loop = std::make_unique<WindowLoop>(engine, app.window.get(), app.renderer.get());
+  app.scripts = std::make_unique<BrowserScripts>(engine);
   engine.setVideoPlayer(std::make_unique<BrowserVideoPlayer>(engine.scheduler()));
   if (app.starter) app.starter(engine);
   if (std::ostream* log = engine.debugLog()) {
@@ -109,7 +117,7 @@ void startApp() {
   emscripten_set_visibilitychange_callback(app.loop.get(), EM_FALSE, visibilityChanged);
   setProbed(&engine, app.loop.get());
   engine.deliver(AppEvent::Start);
-  emscripten_set_main_loop_arg(runFrame, app.loop.get(), 0, EM_FALSE);
+  emscripten_set_main_loop_arg(runFrame, &app, 0, EM_FALSE);
 }
 
 }  // namespace
@@ -121,8 +129,19 @@ int runProgram(int, char**, const ProgramIdentity& identity, const AppStarter& s
   const std::filesystem::path documents = std::filesystem::path("/") / identity.documentsFolder;
   app.settings = ShellSettings{identity, CommandLine{}, kResourceDir, documents, std::nullopt};
   app.starter = starter;
+  engine_web_expose_scripts(identity.name.c_str());
   mountDocuments(documents, startApp);
   return 0;
 }
 
 }  // namespace engine
+
+// window.nimbrel.run(text): the page numbers each run; the answer comes
+// through engine_web_script_finished. Before start-up the page keeps the
+// script until the app is there.
+extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_run_script(int id, const char* text) {
+  engine::BrowserApp& app = engine::theApp();
+  if (!app.scripts) return 0;
+  app.scripts->start(id, text);
+  return 1;
+}

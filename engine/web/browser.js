@@ -168,5 +168,34 @@ mergeInto(LibraryManager.library, {
     window.removeEventListener('resize', entry.resize);
     entry.box.remove();
     URL.revokeObjectURL(entry.url);
+  },
+
+  // The page's script driver, under the program's name on the window:
+  // run(text) answers with a promise of {status, output}. A script given
+  // before the app has started waits for it.
+  $engineWebScripts: {
+    next: 1,
+    pending: {},
+    run: function(text) {
+      return new Promise(function(resolve) {
+        var id = engineWebScripts.next++;
+        engineWebScripts.pending[id] = resolve;
+        engineWebScripts.send(id, String(text));
+      });
+    },
+    send: function(id, text) {
+      var taken = Module['calledRun'] && Module['ccall']('engine_web_run_script', 'number', ['number', 'string'], [id, text]);
+      if (!taken) setTimeout(function() { engineWebScripts.send(id, text); }, 50);
+    }
+  },
+  engine_web_expose_scripts__deps: ['$engineWebScripts'],
+  engine_web_expose_scripts: function(namePtr) {
+    window[UTF8ToString(namePtr)] = { run: engineWebScripts.run };
+  },
+  engine_web_script_finished__deps: ['$engineWebScripts'],
+  engine_web_script_finished: function(id, status, outputPtr) {
+    var resolve = engineWebScripts.pending[id];
+    delete engineWebScripts.pending[id];
+    if (resolve) resolve({ status: status, output: UTF8ToString(outputPtr) });
   }
 });
