@@ -207,6 +207,35 @@ async function video(browser) {
   return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
 }
 
+// The page's script driver answers as --script does, and once the service
+// worker holds the site a reload with the network off reaches the menu.
+async function driverAndOffline(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
+  await page.goto(url);
+  await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: 30000});
+  const walk = await page.evaluate(() => window.nimbrel.run('wait 800\nexpect-scene mainmenu\ntap pickGuitar\nwait 400\n' +
+                                                         'expect-text Guitar Scales\ndump -\n'));
+  const state = JSON.parse(walk.output || '{}');
+  const failed = await page.evaluate(() => window.nimbrel.run('expect-scene nowhere\n'));
+  const bad = await page.evaluate(() => window.nimbrel.run('bogus\n'));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const files = await (await caches.open(names[0])).keys();
+    return files.some((r) => r.url.endsWith('.data')) && files.some((r) => r.url.endsWith('.wasm'));
+  }, {timeout: 60000, polling: 250});
+  await page.setOfflineMode(true);
+  await page.reload();
+  await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: 30000});
+  const offline = await page.evaluate(() => window.nimbrel.run('wait 800\nexpect-scene mainmenu\n'));
+  await page.close();
+  const ok = walk.status === 0 && state.scene === 'mainmenu' && failed.status === 1 &&
+             failed.output.includes('the scene is') && bad.status === 2 && offline.status === 0;
+  return {ok, walk: walk.status, scene: state.scene, failed, bad, offline};
+}
+
 (async () => {
   fs.mkdirSync(out, {recursive: true});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-shots-'));
@@ -226,6 +255,9 @@ async function video(browser) {
     const played = await video(browser);
     results.push({video: played});
     if (!played.ok) status = 1;
+    const driven = await driverAndOffline(browser);
+    results.push({driverAndOffline: driven});
+    if (!driven.ok) status = 1;
   } catch (e) {
     console.error(String(e && e.stack || e));
     status = 1;
