@@ -46,10 +46,13 @@ PACKAGES=(
 
 # The web build: emscripten, a browser to run it in, and what building its
 # libraries from Debian's source packages takes on the host (apt-get source,
-# CMake, autotools, tclsh for SQLite's amalgamation).
+# CMake, autotools, tclsh for SQLite's amalgamation); curl to see that the
+# browser test's server is up (npm, for puppeteer-core, comes with node or
+# is installed by the test when missing).
 WEB_PACKAGES=(
   emscripten chromium
   dpkg-dev cmake ninja-build make gcc pkg-config autoconf automake libtool tcl8.6
+  curl
 )
 
 list=0 desktop=1 web=0

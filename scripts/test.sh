@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Nimbrel with clang, AddressSanitizer, UndefinedBehaviorSanitizer and
 # the fuzz targets (the `asan` preset) and runs every test, short fuzz and
-# monkey runs included. Exits non-zero when anything fails.
+# monkey runs included, then the web build and its browser test. Exits
+# non-zero when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,3 +13,6 @@ bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan --parallel "$jobs"
 ctest --preset asan --parallel "$jobs"
+# The web build on the tree just made, and its test in headless Chromium.
+NIMBREL_WEB_HOST_PRESET=asan bash scripts/web.sh
+bash tests/web/screenshots.sh build-web/screenshots

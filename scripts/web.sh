@@ -42,22 +42,32 @@ prefix=$(bash scripts/web-deps.sh | tail -n 1)
   exit 1
 }
 
-# The resource tree, help slides and training videos included.
-if [ ! -f build/build.ninja ]; then
-  cmake --preset default
+# The resource tree, help slides and training videos included, from the host
+# build of NIMBREL_WEB_HOST_PRESET (default: `default`; the test command
+# passes `asan`, whose tree it has just made).
+host_preset=${NIMBREL_WEB_HOST_PRESET:-default}
+case $host_preset in
+  default) host_build=build ;;
+  asan) host_build=build-asan ;;
+  *)
+    echo "web.sh: NIMBREL_WEB_HOST_PRESET is default or asan, not $host_preset" >&2
+    exit 2
+    ;;
+esac
+if [ ! -f "$host_build/build.ninja" ]; then
+  cmake --preset "$host_preset"
 fi
-cmake --build --preset default --parallel "$(nproc)" --target nimbrel_assets nimbrel_help nimbrel_videos
+cmake --build --preset "$host_preset" --parallel "$(nproc)" --target nimbrel_assets nimbrel_help nimbrel_videos
 
 # The prefix's pkg-config files only, never the host's.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
-if [ ! -f build-web/build.ninja ]; then
-  emcmake cmake -S . -B build-web -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DNIMBREL_HOST_RESOURCE_DIR="$root/build/resources"
-fi
+# Configured each time (a second or so): the prefix or the host tree may have moved.
+emcmake cmake -S . -B build-web -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O2 \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DNIMBREL_HOST_RESOURCE_DIR="$root/$host_build/resources" > /dev/null
 cmake --build build-web --parallel "$(nproc)" --target nimbrel
 
 rm -rf "$site"

@@ -6,9 +6,19 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 out=$(realpath -m "${1:-$root/build-web/screenshots}")
 node_dir=${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel-web/node
-if [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
+# npm comes with a node from nodesource; Debian's node needs Debian's npm,
+# which must not replace another node's.
+if ! command -v npm > /dev/null; then
+  apt-get install -y --no-install-recommends npm >&2 || {
+    apt-get update >&2 && apt-get install -y --no-install-recommends npm >&2
+  }
+fi
+# One version, so that every machine drives Chromium the same way.
+puppeteer=puppeteer-core@24.43.1
+installed=$(node -p "require('$node_dir/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)
+if [ "puppeteer-core@$installed" != "$puppeteer" ]; then
   mkdir -p "$node_dir"
-  (cd "$node_dir" && npm install --no-audit --no-fund puppeteer-core >&2)
+  (cd "$node_dir" && npm install --no-audit --no-fund --no-save "$puppeteer" >&2)
 fi
 [ -f "$root/build-web/site/index.html" ] || {
   echo "screenshots.sh: no site; run scripts/web.sh first" >&2
