@@ -207,6 +207,22 @@ async function video(browser) {
   return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
 }
 
+// A phone held upright shows the notice to turn it instead of a tiny canvas.
+async function upright(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await page.goto(url);
+  await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: 30000});
+  const seen = await page.evaluate(() => ({
+    notice: getComputedStyle(document.getElementById('turn')).display,
+    canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+  }));
+  const shot = path.join(out, 'phone-upright.png');
+  await page.screenshot({path: shot});
+  await page.close();
+  return {ok: seen.notice === 'flex' && seen.canvas === 'hidden', seen, screenshot: shot};
+}
+
 // The page's script driver answers as --script does, and once the service
 // worker holds the site a reload with the network off reaches the menu.
 async function driverAndOffline(browser) {
@@ -255,6 +271,9 @@ async function driverAndOffline(browser) {
     const played = await video(browser);
     results.push({video: played});
     if (!played.ok) status = 1;
+    const held = await upright(browser);
+    results.push({upright: held});
+    if (!held.ok) status = 1;
     const driven = await driverAndOffline(browser);
     results.push({driverAndOffline: driven});
     if (!driven.ok) status = 1;
