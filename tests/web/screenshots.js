@@ -105,9 +105,24 @@ async function run(browser, size) {
   await new Promise((r) => setTimeout(r, 800));
   const lessonsShot = path.join(out, size.name + '-guitar-lessons.png');
   await page.screenshot({path: lessonsShot});
+  const lessonsShown = await showsText(page, 'Guitar Scales');
+  const menuScene = await sceneOf(page);
+
+  // The practice screen on the guitar's C Major, then its settings window.
+  const practice = await page.evaluate(() => window.nimbrel.run(
+      'tap WIN_LESSONS.close\nwait 400\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1500\n' +
+      'expect-scene jamsession\n'));
+  const practiceShot = path.join(out, size.name + '-practice.png');
+  await page.screenshot({path: practiceShot});
+  const settings = await page.evaluate(() => window.nimbrel.run('tap butSet\nwait 900\nexpect-text Settings\n'));
+  const settingsShot = path.join(out, size.name + '-settings.png');
+  await page.screenshot({path: settingsShot});
+  if (practice.status !== 0 || settings.status !== 0) {
+    throw new Error(size.name + ': ' + practice.output + settings.output);
+  }
   const result = {size: size.name, viewport: [size.width, size.height], ratio: size.deviceScaleFactor, menuAfterMs,
-                  canvas, tappedAt: guitar, lessonsShown: await showsText(page, 'Guitar Scales'),
-                  scene: await sceneOf(page), screenshots: [menuShot, lessonsShot]};
+                  canvas, tappedAt: guitar, lessonsShown, scene: menuScene,
+                  screenshots: [menuShot, lessonsShot, practiceShot, settingsShot]};
   fs.writeFileSync(path.join(out, size.name + '-console.txt'), log.join('\n') + '\n');
   await page.close();
   return result;
