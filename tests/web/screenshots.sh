@@ -2,6 +2,8 @@
 # Serves build-web/site/ on the loopback and runs screenshots.js against it
 # in headless Chromium. puppeteer-core is installed, once, outside the tree.
 #   tests/web/screenshots.sh [OUTPUT-FOLDER]   (default build-web/screenshots)
+# Exits 0 when every check passed, 1 when one failed, 77 when puppeteer-core
+# could not be installed (the test did not run).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 out=$(realpath -m "${1:-$root/build-web/screenshots}")
@@ -18,7 +20,11 @@ puppeteer=puppeteer-core@24.43.1
 installed=$(node -p "require('$node_dir/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)
 if [ "puppeteer-core@$installed" != "$puppeteer" ]; then
   mkdir -p "$node_dir"
-  (cd "$node_dir" && npm install --no-audit --no-fund --no-save "$puppeteer" >&2)
+  # Exit 77 (skipped, not failed) where the registry cannot be reached.
+  (cd "$node_dir" && npm install --no-audit --no-fund --no-save "$puppeteer" >&2) || {
+    echo "screenshots.sh: cannot install $puppeteer from the npm registry: the browser test did not run" >&2
+    exit 77
+  }
 fi
 [ -f "$root/build-web/site/index.html" ] || {
   echo "screenshots.sh: no site; run scripts/web.sh first" >&2
