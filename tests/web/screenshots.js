@@ -222,6 +222,48 @@ async function video(browser) {
   return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
 }
 
+// Sound: in a browser that asks for a gesture before sound, a lesson with
+// sound on plays its backing track once the page is touched, the driver's
+// dump says so, and the page's audio context runs. (Headless Chromium runs
+// the context before any touch even so; that is reported, not checked.)
+async function sound(profileRoot) {
+  const profile = fs.mkdtempSync(path.join(profileRoot, 'web-sound-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: profile,
+    args: ['--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required', '--no-sandbox'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
+    await page.goto(url);
+    await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: kTimeoutMs});
+    const setUp = await page.evaluate(() => window.nimbrel.run(
+        'wait 500\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1200\ntap butSet\nwait 700\n' +
+        'tap AudioSet\nwait 300\ntap buttonSave\nwait 700\nexpect-scene jamsession\n'));
+    const context = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+                                                   Module.SDL2.audioContext.state : 'none'));
+    const beforeTouch = await context();
+    // A touch on the fretboard, which does nothing there.
+    const box = await page.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return {x: b.left + b.width * 0.45, y: b.top + b.height * 0.45};
+    });
+    await page.touchscreen.tap(box.x, box.y);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000}).catch(() => {});
+    const afterTouch = await context();
+    const dumped = await page.evaluate(() => window.nimbrel.run('wait 500\ndump -\n'));
+    const audio = JSON.parse(dumped.output || '{}').audio || {};
+    const ok = setUp.status === 0 && afterTouch === 'running' && audio.state === 'playing' &&
+               typeof audio.file === 'string';
+    return {ok, setUp: setUp.status, beforeTouch, afterTouch, audio};
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 // A phone held upright shows the notice to turn it instead of a tiny canvas.
 async function upright(browser) {
   const page = await browser.newPage();
@@ -286,6 +328,9 @@ async function driverAndOffline(browser) {
     const played = await video(browser);
     results.push({video: played});
     if (!played.ok) status = 1;
+    const heard = await sound(os.tmpdir());
+    results.push({sound: heard});
+    if (!heard.ok) status = 1;
     const held = await upright(browser);
     results.push({upright: held});
     if (!held.ok) status = 1;
