@@ -218,8 +218,26 @@ async function video(browser) {
   await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
   await page.waitForFunction(() => !document.querySelector('.engine-video'), {timeout: 5000, polling: 50});
   const scene = await sceneOf(page);
+  // Played again and run to its end: the videos screen is back and the
+  // console says the session ended.
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await new Promise((r) => setTimeout(r, 800));
+  await tapNamed(page, 'butGettingStarted');
+  await page.waitForSelector('.engine-video video', {timeout: 10000});
+  await page.waitForFunction(() => document.querySelector('.engine-video video').currentTime > 0.5,
+                             {timeout: 20000, polling: 100});
+  await page.evaluate(() => {
+    const v = document.querySelector('.engine-video video');
+    v.currentTime = Math.max(0, v.duration - 0.5);
+  });
+  await page.waitForFunction(() => !document.querySelector('.engine-video'), {timeout: 15000, polling: 50});
+  await new Promise((r) => setTimeout(r, 500));
+  const endedOn = await sceneOf(page);
+  const endedSaid = lines.some((l) => l.includes('video session ended'));
   await page.close();
-  return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos', playing, closedOn: scene, screenshot: shot};
+  return {ok: !playing.paused && playing.size[0] > 0 && scene === 'videos' && endedOn === 'videos' && endedSaid,
+          playing, closedOn: scene, endedOn, endedSaid, screenshot: shot};
 }
 
 // Sound: in a browser that asks for a gesture before sound, a lesson with
