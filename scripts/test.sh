@@ -16,7 +16,7 @@ ctest --preset asan --parallel "$jobs"
 # The web build on the tree just made, and its test in headless Chromium.
 NIMBREL_WEB_HOST_PRESET=asan bash scripts/web.sh
 status=0
-bash tests/web/screenshots.sh build-web/screenshots || status=$?
+NIMBREL_NATIVE_BINARY=build-asan/bin/nimbrel bash tests/web/screenshots.sh build-web/screenshots || status=$?
 if [ "$status" = 77 ]; then
   echo "test.sh: the browser test was SKIPPED: puppeteer-core could not be installed" >&2
 elif [ "$status" != 0 ]; then

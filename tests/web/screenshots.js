@@ -282,6 +282,24 @@ async function sound(profileRoot) {
   }
 }
 
+// The menu and a practice position at the canvas's own size, for
+// screenshots.sh to compare with the native headless pictures of the same
+// moments.
+async function pictures(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true});
+  await page.goto(url);
+  await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: kTimeoutMs});
+  const clip = {x: 0, y: 0, width: 1024, height: 768};
+  const menu = await page.evaluate(() => window.nimbrel.run('wait 1500\nexpect-scene mainmenu\n'));
+  await page.screenshot({path: path.join(out, 'web-menu.png'), clip});
+  const practice = await page.evaluate(() => window.nimbrel.run(
+      'open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1500\nexpect-scene jamsession\n'));
+  await page.screenshot({path: path.join(out, 'web-practice.png'), clip});
+  await page.close();
+  return {ok: menu.status === 0 && practice.status === 0};
+}
+
 // A phone held upright shows the notice to turn it instead of a tiny canvas.
 async function upright(browser) {
   const page = await browser.newPage();
@@ -346,6 +364,9 @@ async function driverAndOffline(browser) {
     const played = await video(browser);
     results.push({video: played});
     if (!played.ok) status = 1;
+    const pictured = await pictures(browser);
+    results.push({pictures: pictured});
+    if (!pictured.ok) status = 1;
     const heard = await sound(os.tmpdir());
     results.push({sound: heard});
     if (!heard.ok) status = 1;

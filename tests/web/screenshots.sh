@@ -39,3 +39,30 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$node_dir/node_modules node "$root/tests/web/screenshots.js" "http://127.0.0.1:$port/index.html" "$out"
+
+# The page's menu and practice position against the native headless
+# pictures of the same moments, by PSNR over the whole 1024x768 picture. The
+# two renderers filter edges a little differently and the stars and the root
+# target move between the two, which costs a few dB; a wrong picture costs
+# far more. Measured here: menu 36.9-41.9 dB, practice 28.1 dB, the practice page
+# against the native menu 6.9 dB.
+native=${NIMBREL_NATIVE_BINARY:-$root/build/bin/nimbrel}
+[ -x "$native" ] || native=$root/build-asan/bin/nimbrel
+limit=24
+work=$(mktemp -d)
+printf '%s\n' 'wait 1500' 'expect-scene mainmenu' "screenshot $out/native-menu.png" \
+  'open-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7' 'wait 1500' 'expect-scene jamsession' \
+  "screenshot $out/native-practice.png" quit > "$work/pictures.script"
+"$native" --headless --data-dir "$work/docs" --script "$work/pictures.script" > /dev/null
+rm -rf -- "$work"
+psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 || true; }
+verdict=0
+for picture in menu practice; do
+  db=$(psnr "$out/web-$picture.png" "$out/native-$picture.png")
+  echo "screenshots.sh: $picture against the native picture: $db dB (at least $limit)" >&2
+  awk -v db="$db" -v limit="$limit" 'BEGIN { exit !(db + 0 >= limit) }' || verdict=1
+done
+wrong=$(psnr "$out/web-practice.png" "$out/native-menu.png")
+echo "screenshots.sh: a wrong picture (the practice page against the native menu): $wrong dB (below $limit)" >&2
+awk -v db="$wrong" -v limit="$limit" 'BEGIN { exit !(db + 0 < limit) }' || verdict=1
+exit "$verdict"
