@@ -48,10 +48,8 @@ int offscreenSide(double units, double pixelsPerUnit) {
 
 // A straight copy drawn at another size than the texture's (composed
 // textures, not made yet in the record pass, are drawn at their own size).
-bool isScaledCopy(SDL_Texture* texture, const SDL_Rect* source, const Affine& m, const Bounds& local) {
-  if (!texture) return false;
-  const QuadPlacement q = placeQuad(m, local);
-  if (q.angle != 0) return false;
+bool isScaledCopy(SDL_Texture* texture, const SDL_Rect* source, const QuadPlacement& q) {
+  if (!texture || q.angle != 0) return false;
   int w = 0;
   int h = 0;
   if (source) {
@@ -61,6 +59,10 @@ bool isScaledCopy(SDL_Texture* texture, const SDL_Rect* source, const Affine& m,
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   }
   return std::lround(q.dst.w) != w || std::lround(q.dst.h) != h;
+}
+
+StageRenderer::Coverage coverageOf(const ImageTextures::Entry& entry) {
+  return entry.opaque ? StageRenderer::Coverage::Opaque : StageRenderer::Coverage::Translucent;
 }
 
 }  // namespace
@@ -220,10 +222,9 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, double alpha)
   const ImageTextures::Entry& entry = images_.get(image.resolvedFile(), drawnPixels(box.width(), textScale_),
                                                   drawnPixels(box.height(), textScale_), frame_);
   if (!entry.texture) return;
-  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   OpSignature content;
   content.add(image.resolvedFile()).add(entry.width).add(entry.height);
-  drawTexture(entry.texture.get(), content.value(), nullptr, box, m, alpha);
+  drawTexture(entry.texture.get(), content.value(), nullptr, box, m, alpha, coverageOf(entry));
 }
 
 void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, double alpha) {
@@ -239,10 +240,9 @@ void StageRenderer::drawFrameStrip(const FrameStrip& strip, const Affine& m, dou
   if (!entry.texture) return;
   const int index = std::clamp(strip.frame(), 1, sheet.frameCount) - 1;
   const SDL_Rect source{index % columns * frameWidth, index / columns * frameHeight, frameWidth, frameHeight};
-  SDL_SetTextureBlendMode(entry.texture.get(), imageBlendMode(entry.opaque, placeQuad(m, box), alpha));
   OpSignature content;
   content.add(sheet.resolvedFile).add(entry.width).add(entry.height);
-  drawTexture(entry.texture.get(), content.value(), &source, box, m, alpha);
+  drawTexture(entry.texture.get(), content.value(), &source, box, m, alpha, coverageOf(entry));
 }
 
 void StageRenderer::drawRectangle(const Rectangle& rect, const Affine& m, double alpha) {
@@ -446,16 +446,19 @@ StageRenderer::Composition& StageRenderer::composition(const DisplayObject& obje
 }
 
 void StageRenderer::drawTexture(SDL_Texture* texture, std::uint64_t content, const SDL_Rect* source,
-                                const Bounds& local, const Affine& m, double alpha) {
+                                const Bounds& local, const Affine& m, double alpha, Coverage coverage) {
+  const QuadPlacement q = placeQuad(m, local);
   if (pass_ == Pass::Record) {
     OpSignature s;
     s.add(1).add(content).add(local).add(m).add(static_cast<int>(opacity(255, alpha)));
     if (source) s.add(*source);
-    record(s, screenBounds(m, local), kEdgeMargin, clipShiftsScaledCopies_ && isScaledCopy(texture, source, m, local));
+    record(s, screenBounds(m, local), kEdgeMargin, clipShiftsScaledCopies_ && isScaledCopy(texture, source, q));
     return;
   }
-  const QuadPlacement q = placeQuad(m, local);
   if (q.dst.w <= 0 || q.dst.h <= 0) return;
+  // An image's blending is chosen per draw: the same texture may be drawn faded or turned elsewhere.
+  if (coverage != Coverage::Kept)
+    SDL_SetTextureBlendMode(texture, imageBlendMode(coverage == Coverage::Opaque, q, alpha));
   setAlpha(texture, alpha);
   if (q.angle == 0 && q.flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(renderer_, texture, source, &q.dst);

@@ -42,6 +42,10 @@ struct FrameUpdate {
 // object is composed again only when what it is made of changed.
 class StageRenderer {
  public:
+  // What an image's pixels cover, which decides whether it needs blending;
+  // Kept: the texture's own blend mode stands (text lines, composed objects).
+  enum class Coverage { Kept, Translucent, Opaque };
+
   StageRenderer(SDL_Renderer* renderer, std::filesystem::path resourceDir, FontLibrary& fonts);
   ~StageRenderer();
   StageRenderer(const StageRenderer&) = delete;
@@ -113,7 +117,7 @@ class StageRenderer {
 
   // `content` identifies the texture's pixels for the record pass.
   void drawTexture(SDL_Texture* texture, std::uint64_t content, const SDL_Rect* source, const Bounds& local,
-                   const Affine& m, double alpha);
+                   const Affine& m, double alpha, Coverage coverage = Coverage::Kept);
   // In the record pass: lists a call that reaches `screen` (grown by `margin` pixels).
   void record(const OpSignature& signature, const Bounds& screen, double margin, bool indivisible = false);
   void fillBox(const Bounds& box, double radius, const Affine& m, Color color, double alpha);
