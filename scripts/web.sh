@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Nimbrel for the browser and writes the site to build-web/site/
-# (index.html, nimbrel.js, nimbrel.wasm, nimbrel.data, and from app/web the
-# web app manifest, its icons and the service worker that keeps it offline).
+# (index.html, nimbrel.js, nimbrel.wasm, nimbrel.data with what the main menu
+# needs, files/ with the rest of the resource tree, and from app/web the web
+# app manifest, its icons and the service worker that keeps it offline).
 #   scripts/web.sh              build
 #   scripts/web.sh serve [PORT] serve the site on 127.0.0.1 (default 8080)
 #
@@ -74,8 +75,11 @@ rm -rf "$site"
 mkdir -p "$site"
 cp build-web/bin/nimbrel.html "$site/index.html"
 cp build-web/bin/nimbrel.js build-web/bin/nimbrel.wasm build-web/bin/nimbrel.data "$site/"
+# The resource files that follow the first frame.
+cp -r build-web/bin/nimbrel-files/later "$site/files"
 bash app/web/make-site.sh "$site" >&2
 for f in index.html nimbrel.js nimbrel.wasm nimbrel.data service-worker.js; do
   printf '%-16s %8d bytes\n' "$f" "$(stat -c %s "$site/$f")"
 done
+printf '%-16s %8d bytes in %d files\n' files/ "$(du -sb "$site/files" | cut -f1)" "$(find "$site/files" -type f | wc -l)"
 echo "$root/$site"

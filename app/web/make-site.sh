@@ -30,7 +30,9 @@ PY
 inject 'rel="manifest"' '<link rel="manifest" href="manifest.webmanifest">'
 inject 'name="theme-color"' '<meta name="theme-color" content="#1d110a">'
 inject 'rel="icon"' '<link rel="icon" href="icon-192.png"><link rel="apple-touch-icon" href="icon-192.png">'
-inject 'service-worker.js' "<script>if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');</script>"
+# The worker caches the whole site as it installs, so it is registered once
+# the page has loaded its own files, not while the first frame waits.
+inject 'service-worker.js' "<script>if ('serviceWorker' in navigator) window.addEventListener('engine-files-loaded', function() { navigator.serviceWorker.register('service-worker.js'); }, {once: true});</script>"
 
 # Every file of the site but the worker itself, and the site's address.
 mapfile -t files < <(cd "$site" && find . -type f ! -name service-worker.js -printf '%P\n' | LC_ALL=C sort)

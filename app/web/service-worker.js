@@ -5,7 +5,10 @@ const CACHE = 'nimbrel-@SITE_VERSION@';
 const FILES = @SITE_FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // The page has just fetched most of these: the browser asks whether they
+  // changed rather than loading them again.
+  const requests = FILES.map((file) => new Request(file, { cache: 'no-cache' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 // A new version of the site drops the files of the old one.

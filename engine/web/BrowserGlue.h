@@ -10,6 +10,13 @@ extern "C" {
 // engine_web_documents_ready; later writes under it are stored on their own.
 void engine_web_mount_documents(const char* folder);
 
+// Makes every file that the JSON index at `index` lists a file under
+// `tree`, of its size, whose bytes the page fetches later or on first read.
+void engine_web_add_later_files(const char* index, const char* tree);
+// Notes what the page had loaded by the first frame and starts loading the
+// later files.
+void engine_web_first_frame();
+
 // Shows an MP4 held in memory over the canvas; returns its handle, 0 when no
 // video element could be made.
 int engine_web_video_play(const void* bytes, std::size_t size);

@@ -24,8 +24,10 @@ namespace engine {
 
 namespace {
 
-// Where the page's data file puts the resource tree.
+// Where the page's data file puts the resource tree, and the index of the
+// files that follow it.
 constexpr const char* kResourceDir = "/resources";
+constexpr const char* kLaterFiles = "/engine-web/later-files.json";
 constexpr const char* kCanvas = "#canvas";
 
 struct WindowDeleter {
@@ -41,6 +43,7 @@ struct BrowserApp {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<WindowLoop> loop;
   std::unique_ptr<BrowserScripts> scripts;
+  bool framed = false;
 };
 
 BrowserApp& theApp() {
@@ -52,6 +55,10 @@ void runFrame(void* data) {
   auto* app = static_cast<BrowserApp*>(data);
   app->loop->step();
   app->scripts->step();
+  if (!app->framed) {
+    app->framed = true;
+    engine_web_first_frame();
+  }
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
@@ -130,6 +137,7 @@ int runProgram(int, char**, const ProgramIdentity& identity, const AppStarter& s
   app.settings = ShellSettings{identity, CommandLine{}, kResourceDir, documents, std::nullopt};
   app.starter = starter;
   engine_web_expose_scripts(identity.name.c_str());
+  engine_web_add_later_files(kLaterFiles, kResourceDir);
   mountDocuments(documents, startApp);
   return 0;
 }

@@ -103,6 +103,142 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The resource files that are not in the page's data file: each is a file
+  // in the tree from the start, with its size, and its bytes come from
+  // files/PATH in the background after the first frame. A file read before
+  // its bytes have come is fetched there and then.
+  $engineWebFiles: {
+    base: 'files/',
+    waiting: [],
+    state: {total: 0, loaded: 0, failed: 0, fetchedOnRead: 0, done: false, firstFrame: null},
+    lazyOps: null,
+    fill: function(node, bytes) {
+      if (node.contents) return;
+      node.contents = bytes;
+      node.usedBytes = bytes.length;
+      engineWebFiles.state.loaded++;
+    },
+    // A blocking read on the page's thread: the text trick keeps the bytes
+    // as they are.
+    fetchNow: function(node) {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', engineWebFiles.base + node.engineWebPath, false);
+      xhr.overrideMimeType('text/plain; charset=x-user-defined');
+      try {
+        xhr.send(null);
+      } catch (e) {
+        return null;
+      }
+      if (xhr.status !== 200) return null;
+      var text = xhr.responseText;
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+      return bytes;
+    },
+    ensure: function(node) {
+      if (node.contents) return;
+      var bytes = engineWebFiles.fetchNow(node);
+      if (!bytes) {
+        console.warn('files: cannot fetch ' + node.engineWebPath);
+        throw new FS.ErrnoError({{{ cDefine('EIO') }}});
+      }
+      engineWebFiles.state.fetchedOnRead++;
+      engineWebFiles.fill(node, bytes);
+    },
+    opsFor: function(ops) {
+      if (engineWebFiles.lazyOps) return engineWebFiles.lazyOps;
+      var lazy = {};
+      Object.keys(ops).forEach(function(key) { lazy[key] = ops[key]; });
+      lazy.read = function(stream) {
+        engineWebFiles.ensure(stream.node);
+        return ops.read.apply(null, arguments);
+      };
+      if (ops.mmap) {
+        lazy.mmap = function(stream) {
+          engineWebFiles.ensure(stream.node);
+          return ops.mmap.apply(null, arguments);
+        };
+      }
+      engineWebFiles.lazyOps = lazy;
+      return lazy;
+    },
+    // A few at a time, in the index's order; the worker's cache serves them
+    // once the site is installed.
+    loadAll: function() {
+      var next = 0, running = 0;
+      var state = engineWebFiles.state, queue = engineWebFiles.waiting;
+      function finish() {
+        state.done = true;
+        window.dispatchEvent(new Event('engine-files-loaded'));
+      }
+      function pump() {
+        while (running < 4 && next < queue.length) {
+          var node = queue[next++];
+          if (node.contents) continue;
+          running++;
+          fetch(engineWebFiles.base + node.engineWebPath)
+              .then(function(response) {
+                if (!response.ok) throw new Error('HTTP ' + response.status);
+                return response.arrayBuffer();
+              })
+              .then(function(node) {
+                return function(buffer) { engineWebFiles.fill(node, new Uint8Array(buffer)); };
+              }(node), function(node) {
+                return function(error) {
+                  state.failed++;
+                  console.warn('files: cannot fetch ' + node.engineWebPath + ': ' + error);
+                };
+              }(node))
+              .then(function() {
+                running--;
+                pump();
+              });
+        }
+        if (running === 0 && next >= queue.length) finish();
+      }
+      pump();
+    }
+  },
+
+  engine_web_add_later_files__deps: ['$engineWebFiles', '$FS'],
+  engine_web_add_later_files: function(indexPtr, treePtr) {
+    var tree = UTF8ToString(treePtr);
+    var index;
+    try {
+      index = JSON.parse(FS.readFile(UTF8ToString(indexPtr), {encoding: 'utf8'})).files || [];
+    } catch (e) {
+      console.warn('files: no index of the later files: ' + e);
+      return;
+    }
+    index.forEach(function(entry) {
+      var path = String(entry[0]), size = Number(entry[1]);
+      var slash = path.lastIndexOf('/');
+      var folder = tree + (slash < 0 ? '' : '/' + path.substring(0, slash));
+      FS.mkdirTree(folder);
+      var node = FS.createFile(folder, path.substring(slash + 1), {}, true, false);
+      node.usedBytes = size;
+      node.engineWebPath = path;
+      node.stream_ops = engineWebFiles.opsFor(node.stream_ops);
+      engineWebFiles.waiting.push(node);
+    });
+    engineWebFiles.state.total = index.length;
+    Module['engineWebFiles'] = engineWebFiles.state;
+  },
+
+  // What the page had transferred when the first frame was shown, then the
+  // rest of the files.
+  engine_web_first_frame__deps: ['$engineWebFiles'],
+  engine_web_first_frame: function() {
+    var bytes = 0, count = 0;
+    performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+        .forEach(function(entry) {
+          bytes += entry.transferSize || 0;
+          count++;
+        });
+    engineWebFiles.state.firstFrame = {ms: performance.now(), bytes: bytes, requests: count};
+    engineWebFiles.loadAll();
+  },
+
   // Videos: one <video> element at a time, over the canvas, with a button
   // that closes it.
   $engineWebVideos: {

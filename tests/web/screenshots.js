@@ -64,7 +64,9 @@ async function showsText(page, text) {
 }
 
 async function run(browser, size) {
-  const page = await browser.newPage();
+  // A first visit: its own profile, no worker, nothing cached.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
@@ -81,6 +83,10 @@ async function run(browser, size) {
     throw e;
   }
   const menuAfterMs = Date.now() - started;
+  // What had come over the network when the first frame was shown: the
+  // page, its code and the data file, not the files that follow it.
+  await page.waitForFunction(() => Module.engineWebFiles && Module.engineWebFiles.firstFrame, {timeout: kTimeoutMs});
+  const firstLoad = await page.evaluate(() => Module.engineWebFiles.firstFrame);
   // The menu's opening animation.
   await new Promise((r) => setTimeout(r, 1500));
   const canvas = await page.evaluate(() => {
@@ -121,10 +127,10 @@ async function run(browser, size) {
     throw new Error(size.name + ': ' + practice.output + settings.output);
   }
   const result = {size: size.name, viewport: [size.width, size.height], ratio: size.deviceScaleFactor, menuAfterMs,
-                  canvas, tappedAt: guitar, lessonsShown, scene: menuScene,
+                  firstLoad, canvas, tappedAt: guitar, lessonsShown, scene: menuScene,
                   screenshots: [menuShot, lessonsShot, practiceShot, settingsShot]};
   fs.writeFileSync(path.join(out, size.name + '-console.txt'), log.join('\n') + '\n');
-  await page.close();
+  await context.close();
   return result;
 }
 
@@ -300,6 +306,46 @@ async function pictures(browser) {
   return {ok: menu.status === 0 && practice.status === 0};
 }
 
+// The files that follow the first frame: with the page's background loads
+// held back, a practice position still draws whole, its files fetched as
+// the app opens them; and a file that cannot be fetched leaves its screen
+// without it rather than stopping the app.
+async function laterFiles(browser) {
+  // Its own profile, where no worker answers for the page.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true});
+  await page.setRequestInterception(true);
+  const held = [];
+  page.on('request', (request) => {
+    const at = new URL(request.url()).pathname;
+    if (at.startsWith('/files/') && request.resourceType() === 'fetch') {
+      held.push(at);  // never answered
+    } else if (at === '/files/help/slide1.png') {
+      request.respond({status: 404, contentType: 'text/plain', body: 'missing'});
+    } else {
+      request.continue();
+    }
+  });
+  const warnings = [];
+  page.on('console', (m) => warnings.push(m.text()));
+  await page.goto(url);
+  await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: kTimeoutMs});
+  const clip = {x: 0, y: 0, width: 1024, height: 768};
+  const practice = await page.evaluate(() => window.nimbrel.run(
+      'wait 1500\nexpect-scene mainmenu\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1500\n' +
+      'expect-scene jamsession\n'));
+  await page.screenshot({path: path.join(out, 'web-practice-on-read.png'), clip});
+  const onRead = await page.evaluate(() => Module.engineWebFiles.fetchedOnRead);
+  const help = await page.evaluate(() => window.nimbrel.run(
+      'tap butHome\nwait 1200\nexpect-scene mainmenu\ntap butHelp\nwait 1200\nexpect-scene help\n' +
+      'tap butHome\nwait 1200\nexpect-scene mainmenu\n'));
+  await context.close();
+  const missingSaid = warnings.some((w) => w.includes('cannot fetch help/slide1.png'));
+  return {ok: practice.status === 0 && held.length > 0 && onRead > 0 && help.status === 0 && missingSaid,
+          practice: practice.status, heldBack: held.length, fetchedOnRead: onRead, help, missingSaid};
+}
+
 // A phone held upright shows the notice to turn it instead of a tiny canvas.
 async function upright(browser) {
   const page = await browser.newPage();
@@ -328,21 +374,29 @@ async function driverAndOffline(browser) {
   const state = JSON.parse(walk.output || '{}');
   const failed = await page.evaluate(() => window.nimbrel.run('expect-scene nowhere\n'));
   const bad = await page.evaluate(() => window.nimbrel.run('bogus\n'));
+  // The worker is registered once the page has all its files, and caches
+  // the whole site at once.
+  await page.waitForFunction(() => Module.engineWebFiles.done, {timeout: 60000, polling: 250});
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => {
     const names = await caches.keys();
     if (names.length !== 1) return false;
     const files = await (await caches.open(names[0])).keys();
-    return files.some((r) => r.url.endsWith('.data')) && files.some((r) => r.url.endsWith('.wasm'));
+    return ['.data', '.wasm', '/files/audio/backing_c_major.ogg', '/files/videos/gettingstarted.mp4'].every(
+        (end) => files.some((r) => r.url.endsWith(end)));
   }, {timeout: 60000, polling: 250});
   await page.setOfflineMode(true);
   await page.reload();
   await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: 30000});
   const offline = await page.evaluate(() => window.nimbrel.run('wait 800\nexpect-scene mainmenu\n'));
+  // Every later file comes from the worker's cache too.
+  await page.waitForFunction(() => Module.engineWebFiles.done, {timeout: 30000, polling: 250});
+  const offlineFiles = await page.evaluate(() => Module.engineWebFiles);
   await page.close();
   const ok = walk.status === 0 && state.scene === 'mainmenu' && failed.status === 1 &&
-             failed.output.includes('the scene is') && bad.status === 2 && offline.status === 0;
-  return {ok, walk: walk.status, scene: state.scene, failed, bad, offline};
+             failed.output.includes('the scene is') && bad.status === 2 && offline.status === 0 &&
+             offlineFiles.failed === 0 && offlineFiles.loaded === offlineFiles.total;
+  return {ok, walk: walk.status, scene: state.scene, failed, bad, offline, offlineFiles};
 }
 
 (async () => {
@@ -367,6 +421,9 @@ async function driverAndOffline(browser) {
     const pictured = await pictures(browser);
     results.push({pictures: pictured});
     if (!pictured.ok) status = 1;
+    const later = await laterFiles(browser);
+    results.push({laterFiles: later});
+    if (!later.ok) status = 1;
     const heard = await sound(os.tmpdir());
     results.push({sound: heard});
     if (!heard.ok) status = 1;

@@ -57,8 +57,8 @@ printf '%s\n' 'wait 1500' 'expect-scene mainmenu' "screenshot $out/native-menu.p
 rm -rf -- "$work"
 psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 || true; }
 verdict=0
-for picture in menu practice; do
-  db=$(psnr "$out/web-$picture.png" "$out/native-$picture.png")
+for picture in menu practice practice-on-read; do
+  db=$(psnr "$out/web-$picture.png" "$out/native-${picture%-on-read}.png")
   echo "screenshots.sh: $picture against the native picture: $db dB (at least $limit)" >&2
   awk -v db="$db" -v limit="$limit" 'BEGIN { exit !(db + 0 >= limit) }' || verdict=1
 done
