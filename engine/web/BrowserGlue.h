@@ -25,6 +25,10 @@ int engine_web_video_ended(int handle);
 // Removes the video and frees its data.
 void engine_web_video_close(int handle);
 
+// Has every later gesture on the page resume SDL's audio context while it
+// does not run.
+void engine_web_resume_audio_on_gesture();
+
 // Puts the script driver on the window under `name` (window.NAME.run).
 void engine_web_expose_scripts(const char* name);
 // Settles the page's promise of script run `id` with {status, output}.

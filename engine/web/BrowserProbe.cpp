@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/display/ScrollView.h"
 #include "engine/runtime/Engine.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/WindowLoop.h"
@@ -20,6 +21,18 @@ Engine*& probed() {
 const WindowLoop*& probedLoop() {
   static const WindowLoop* loop = nullptr;
   return loop;
+}
+
+// Whether a stage point on this object is left showing by the scroll views
+// and masks around it: a row scrolled out of its list is drawn nowhere.
+bool notClipped(const DisplayObject& object, Point p) {
+  for (const Group* g = object.parent(); g != nullptr; g = g->parent()) {
+    const Point local = g->worldTransform().inverted().apply(p);
+    if (!g->insideMask(local)) return false;
+    const auto* scroll = dynamic_cast<const ScrollView*>(g);
+    if (scroll && !scroll->viewBox().contains(local)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -44,6 +57,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_centre_of(const char* name, doubl
   xy[0] = p->x;
   xy[1] = p->y;
   return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_centre_of_text(const char* text, double* xy) {
+  engine::Engine* engine = engine::probed();
+  if (!engine || !text) return 0;
+  const auto texts = engine->stage().visibleTexts();
+  // The last in drawing order lies on top.
+  for (auto t = texts.rbegin(); t != texts.rend(); ++t) {
+    if ((*t)->text() != text) continue;
+    const engine::Point p = (*t)->worldCentre();
+    if (!engine::notClipped(**t, p)) continue;
+    xy[0] = p.x;
+    xy[1] = p.y;
+    return 1;
+  }
+  return 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_shows_text(const char* text) {

@@ -103,7 +103,9 @@ void startApp() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(app.renderer.get(), &outW, &outH);
   std::unique_ptr<AudioBackend> audio = SdlMixerAudio::open();
-  if (!audio) {
+  if (audio) {
+    engine_web_resume_audio_on_gesture();
+  } else {
     std::cerr << app.settings.identity.name << ": no audio device; playing silently\n";
     audio = std::make_unique<RecordingAudio>();
   }

@@ -306,6 +306,20 @@ mergeInto(LibraryManager.library, {
     URL.revokeObjectURL(entry.url);
   },
 
+  // Browsers let sound start only in a gesture, and a touch is one only when
+  // it ends: SDL resumes its audio context once, at the first touchstart,
+  // which on a phone is too early. Each gesture after that tries again while
+  // the context does not run.
+  engine_web_resume_audio_on_gesture: function() {
+    var resume = function() {
+      var context = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (context && context.state !== 'running' && context.state !== 'closed') context.resume();
+    };
+    ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(name) {
+      document.addEventListener(name, resume, true);
+    });
+  },
+
   // The page's script driver, under the program's name on the window:
   // run(text) answers with a promise of {status, output}. A script given
   // before the app has started waits for it.

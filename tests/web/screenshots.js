@@ -246,42 +246,55 @@ async function video(browser) {
           playing, closedOn: scene, endedOn, endedSaid, screenshot: shot};
 }
 
-// Sound: in a browser that asks for a gesture before sound, a lesson with
-// sound on plays its backing track once the page is touched, the driver's
-// dump says so, and the page's audio context runs. (Headless Chromium runs
-// the context before any touch even so; that is reported, not checked.)
+// Sound: in a browser that asks for a gesture before sound, the page's audio
+// context is held suspended until the page is touched; then a lesson with
+// sound on plays its backing track, the driver's dump says so, and the
+// context runs. puppeteer's evaluate counts as a user gesture, so until the
+// touch the page is read and driven through DevTools without one.
 async function sound(profileRoot) {
   const profile = fs.mkdtempSync(path.join(profileRoot, 'web-sound-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: 'new',
     userDataDir: profile,
-    args: ['--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required', '--no-sandbox'],
+    args: ['--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required', '--no-sandbox'],
   });
   try {
     const page = await browser.newPage();
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
     await page.goto(url);
-    await page.waitForFunction(() => window.nimbrel && window.nimbrel.run, {timeout: kTimeoutMs});
-    const setUp = await page.evaluate(() => window.nimbrel.run(
+    const devtools = await page.createCDPSession();
+    const withoutGesture = async (expression) => {
+      const r = await devtools.send('Runtime.evaluate',
+                                    {expression, awaitPromise: true, returnByValue: true, userGesture: false});
+      if (r.exceptionDetails) throw new Error('sound: ' + r.exceptionDetails.text + ' in ' + expression);
+      return r.result.value;
+    };
+    for (const until = Date.now() + kTimeoutMs;
+         !(await withoutGesture('!!(window.nimbrel && window.nimbrel.run)')) && Date.now() < until;) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const setUp = await withoutGesture('window.nimbrel.run(' + JSON.stringify(
         'wait 500\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1200\ntap butSet\nwait 700\n' +
-        'tap AudioSet\nwait 300\ntap buttonSave\nwait 700\nexpect-scene jamsession\n'));
-    const context = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
-                                                   Module.SDL2.audioContext.state : 'none'));
-    const beforeTouch = await context();
+        'tap AudioSet\nwait 300\ntap buttonSave\nwait 700\nexpect-scene jamsession\n') + ')');
+    const contextState = '(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none")';
+    const beforeTouch = await withoutGesture(contextState);
+    const activatedBeforeTouch = await withoutGesture('navigator.userActivation.hasBeenActive');
     // A touch on the fretboard, which does nothing there.
-    const box = await page.evaluate(() => {
-      const b = Module.canvas.getBoundingClientRect();
-      return {x: b.left + b.width * 0.45, y: b.top + b.height * 0.45};
-    });
+    const box = await withoutGesture(
+        '(() => { const b = Module.canvas.getBoundingClientRect(); ' +
+        'return {x: b.left + b.width * 0.45, y: b.top + b.height * 0.45}; })()');
     await page.touchscreen.tap(box.x, box.y);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000}).catch(() => {});
-    const afterTouch = await context();
+    let afterTouch = await withoutGesture(contextState);
+    for (const until = Date.now() + 5000; afterTouch !== 'running' && Date.now() < until;) {
+      await new Promise((r) => setTimeout(r, 100));
+      afterTouch = await withoutGesture(contextState);
+    }
     const dumped = await page.evaluate(() => window.nimbrel.run('wait 500\ndump -\n'));
     const audio = JSON.parse(dumped.output || '{}').audio || {};
-    const ok = setUp.status === 0 && afterTouch === 'running' && audio.state === 'playing' &&
-               typeof audio.file === 'string';
-    return {ok, setUp: setUp.status, beforeTouch, afterTouch, audio};
+    const ok = setUp.status === 0 && !activatedBeforeTouch && beforeTouch === 'suspended' &&
+               afterTouch === 'running' && audio.state === 'playing' && typeof audio.file === 'string';
+    return {ok, setUp: setUp.status, activatedBeforeTouch, beforeTouch, afterTouch, audio};
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

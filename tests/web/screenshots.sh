@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Serves build-web/site/ on the loopback and runs screenshots.js against it
-# in headless Chromium. puppeteer-core is installed, once, outside the tree.
+# Serves build-web/site/ on the loopback and runs screenshots.js, then the
+# touch tour tour.js, against it in headless Chromium. puppeteer-core is
+# installed, once, outside the tree.
 #   tests/web/screenshots.sh [OUTPUT-FOLDER]   (default build-web/screenshots)
 # Exits 0 when every check passed, 1 when one failed, 77 when puppeteer-core
 # could not be installed (the test did not run).
@@ -39,6 +40,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$node_dir/node_modules node "$root/tests/web/screenshots.js" "http://127.0.0.1:$port/index.html" "$out"
+# A phone user's tour by touch, through the advert twice.
+toured=0
+NODE_PATH=$node_dir/node_modules node "$root/tests/web/tour.js" "http://127.0.0.1:$port/index.html" "$out" || toured=1
 
 # The page's menu and practice position against the native headless
 # pictures of the same moments, by PSNR over the whole 1024x768 picture. The
@@ -65,4 +69,5 @@ done
 wrong=$(psnr "$out/web-practice.png" "$out/native-menu.png")
 echo "screenshots.sh: a wrong picture (the practice page against the native menu): $wrong dB (below $limit)" >&2
 awk -v db="$wrong" -v limit="$limit" 'BEGIN { exit !(db + 0 < limit) }' || verdict=1
+[ "$toured" -eq 0 ] || verdict=1
 exit "$verdict"
