@@ -32,6 +32,7 @@ void onStart(AppState& state) {
 }
 
 void onSuspend(AppState& state) {
+  if (state.stopPlaying) state.stopPlaying();
   state.cancelAllTimers();
   if (state.engine.scenes().previousName().empty()) return;
   state.SuspendResumeSetting.LastScene = state.AppLastScene ? sceneName(*state.AppLastScene) : std::string();

@@ -2,6 +2,7 @@
 // The records and flags that every screen shares. Start-up creates one
 // AppState and hands it to every scene; nothing of it is global, so a test
 // can start a fresh app.
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -71,6 +72,9 @@ struct AppState {
   std::unique_ptr<engine::AdService> adService;
   std::string webSite;  // the app's web site address
 
+  // Stops the position the practice screen plays, when it plays one; the
+  // screen sets it while it exists, and a suspend calls it.
+  std::function<void()> stopPlaying;
   TimerRegistry timerStash;
   TweenRegistry transitionStash;
   TweenRegistry gtStash;

@@ -1,5 +1,6 @@
 #include "session/Fretboard.h"
 
+#include "engine/input/Tappable.h"
 #include "session/FretMarks.h"
 
 namespace nimbrel {
@@ -8,10 +9,16 @@ namespace {
 constexpr double kNoteSize = 51;
 constexpr double kRootTargetScale = 0.7;
 constexpr double kTitleLeft = 30;
+constexpr double kHaloSize = 75;
+constexpr double kPulseScale = 1.3;
+constexpr double kPulseMs = 120;
+constexpr double kLitScale = 1.15;
 }  // namespace
 
-Fretboard::Fretboard(AppState& app) : noteSheetGroup(std::make_shared<engine::Group>()), app_(app) {
+Fretboard::Fretboard(AppState& app)
+    : noteSheetGroup(std::make_shared<engine::Group>()), litGroup(std::make_shared<engine::Group>()), app_(app) {
   noteSheetGroup->setName("noteSheetGroup");
+  litGroup->setName("litGroup");
 }
 
 void Fretboard::build(engine::Group& view) {
@@ -117,14 +124,76 @@ void Fretboard::drawPosition(const std::vector<SessionPosition>& positions, int 
     // Rows beyond the instrument's strings have nowhere to go.
     const std::size_t rows = std::min(p.rows.size(), record->y.size());
     if (rows > 0 && setTitleText) setTitleText("Fret " + necklocation + " - " + p.title, kTitleLeft);
+    const std::vector<MarkedNote> pitched = markedNotes(p, app_.SelectedInstrument);
     for (std::size_t i = 0; i < rows; ++i) {
       for (std::size_t k = 0; k < static_cast<std::size_t>(kFretColumns) && k < record->x.size(); ++k) {
-        drawNote(p.rows[i].codes[k], p.rows[i].labels[k], record->x[k], record->y[i]);
+        auto image = drawNote(p.rows[i].codes[k], p.rows[i].labels[k], record->x[k], record->y[i]);
+        if (!image) continue;
+        // A position whose fret is no number shows its notes but sounds none.
+        for (const MarkedNote& note : pitched) {
+          if (note.row != i || note.column != k) continue;
+          shownNotes_.push_back(note);
+          shownMarkers_.push_back(image);
+          makeTappable(*image, note);
+        }
       }
     }
   }
   drawMarks(p.necklocation);
+  view.insert(litGroup);
   view.insert(noteSheetGroup);  // on top of the scene
+}
+
+void Fretboard::makeTappable(engine::Image& image, const MarkedNote& note) {
+  engine::makeTappable(image, {[this, note] {
+                                 if (onNoteTapped) onNoteTapped(note);
+                               },
+                               nullptr});
+}
+
+std::shared_ptr<engine::Image> Fretboard::markerOf(const MarkedNote& note) const {
+  for (std::size_t i = 0; i < shownNotes_.size(); ++i) {
+    if (shownNotes_[i].row == note.row && shownNotes_[i].column == note.column) return shownMarkers_[i];
+  }
+  return nullptr;
+}
+
+void Fretboard::pulse(const MarkedNote& note) {
+  auto marker = markerOf(note);
+  if (!marker) return;
+  const double rest = marker->xScale;
+  engine::Tweens& tweens = app_.engine.tweens();
+  std::weak_ptr<engine::Image> weak = marker;
+  tweens.to(marker, {.to = {.xScale = kPulseScale, .yScale = kPulseScale},
+                     .durationMs = kPulseMs,
+                     .easing = engine::Easing::OutQuad,
+                     .onComplete = [&tweens, weak, rest] {
+                       if (auto m = weak.lock())
+                         tweens.to(m, {.to = {.xScale = rest, .yScale = rest},
+                                       .durationMs = kPulseMs,
+                                       .easing = engine::Easing::InQuad});
+                     }});
+}
+
+void Fretboard::light(int midi, bool lit) {
+  for (std::size_t i = 0; i < shownNotes_.size(); ++i) {
+    if (shownNotes_[i].midi != midi) continue;
+    auto& marker = *shownMarkers_[i];
+    marker.xScale = marker.yScale = lit ? kLitScale : 1;
+  }
+  if (!lit) {
+    for (std::size_t i = litGroup->size(); i-- > 0;) {
+      if (litGroup->at(i)->name() == "noteLit" + std::to_string(midi)) litGroup->remove(litGroup->at(i).get());
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < shownNotes_.size(); ++i) {
+    if (shownNotes_[i].midi != midi) continue;
+    auto halo = app_.engine.display().newImage(litGroup.get(), app_.imgDir + "notelit.png", kHaloSize, kHaloSize);
+    halo->setName("noteLit" + std::to_string(midi));
+    halo->x = shownMarkers_[i]->x;
+    halo->y = shownMarkers_[i]->y;
+  }
 }
 
 void Fretboard::drawMarks(const std::string& necklocation) {
@@ -140,7 +209,8 @@ void Fretboard::drawMarks(const std::string& necklocation) {
   drawFretMarks(app_.engine.display(), *fretMarks, app_.SelectedInstrument, {*record, stringsX, *firstFret});
 }
 
-void Fretboard::drawNote(const std::string& code, const std::string& label, double x, double y) {
+std::shared_ptr<engine::Image> Fretboard::drawNote(const std::string& code, const std::string& label, double x,
+                                                   double y) {
   std::string file;
   if (code == "N")
     file = "note.png";
@@ -151,7 +221,7 @@ void Fretboard::drawNote(const std::string& code, const std::string& label, doub
   else if (code == "R")
     file = "noteroot.png";
   else
-    return;
+    return nullptr;
 
   const auto& d = app_.engine.display();
   auto note = d.newImage(noteSheetGroup.get(), app_.imgDir + file, kNoteSize, kNoteSize);
@@ -173,9 +243,13 @@ void Fretboard::drawNote(const std::string& code, const std::string& label, doub
     text->x = x - (oneByte ? 10 : 13);
     text->y = y - 17;
   }
+  return note;
 }
 
 void Fretboard::clearNotes() {
+  shownNotes_.clear();
+  shownMarkers_.clear();
+  litGroup->clear();
   while (noteSheetGroup->size() > 0) noteSheetGroup->remove(noteSheetGroup->at(noteSheetGroup->size() - 1).get());
 }
 
@@ -186,6 +260,7 @@ void Fretboard::startRotation() {
 void Fretboard::release() {
   clearNotes();
   noteSheetGroup->removeSelf();
+  litGroup->removeSelf();
   if (rootTarget) rootTarget->removeSelf();
   rootTarget.reset();
 }

@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "session/InstrumentData.h"
+#include "session/PositionNotes.h"
 #include "session/SessionFile.h"
 
 namespace nimbrel {
@@ -21,6 +22,8 @@ class Fretboard {
 
   // Where drawing a position writes its title line ("Fret 5 - Position 2").
   std::function<void(const std::string& text, double left)> setTitleText;
+  // A touch on a note of the position on screen.
+  std::function<void(const MarkedNote& note)> onNoteTapped;
 
   // Builds, in this order: noteinfo, neckShaded, neck (masked), the string
   // names, fretsBackground, fretMarks.
@@ -33,8 +36,15 @@ class Fretboard {
                           std::vector<std::string> Letters, std::vector<double> LettersY);
   void LoadInstrumentLetters(Instrument instrument, engine::Group& view);
   void drawPosition(const std::vector<SessionPosition>& positions, int position, engine::Group& view);
-  void drawNote(const std::string& code, const std::string& label, double x, double y);
+  // The note's image, or nothing for a code that is no note.
+  std::shared_ptr<engine::Image> drawNote(const std::string& code, const std::string& label, double x, double y);
   void clearNotes();
+  // The notes of the position on screen, with the pitches they sound.
+  const std::vector<MarkedNote>& shownNotes() const { return shownNotes_; }
+  // A short swell of the note's marker, the answer to a touch.
+  void pulse(const MarkedNote& note);
+  // Lights every marker of the pitch with a halo, or puts them out.
+  void light(int midi, bool lit);
   // One degree more on the root target; called every frame.
   void startRotation();
   // Takes the notes and the root target off the screen for good.
@@ -42,6 +52,8 @@ class Fretboard {
 
   InstrumentTable InstrumentData;
   std::shared_ptr<engine::Group> noteSheetGroup;
+  // The halos of lit notes, under the notes.
+  std::shared_ptr<engine::Group> litGroup;
   std::shared_ptr<engine::Group> LettersGroup;
   std::shared_ptr<engine::Image> noteinfo;
   std::shared_ptr<engine::Image> neckShaded;
@@ -54,7 +66,12 @@ class Fretboard {
  private:
   const InstrumentRecord* selected() const;
   void drawMarks(const std::string& necklocation);
+  void makeTappable(engine::Image& image, const MarkedNote& note);
+  std::shared_ptr<engine::Image> markerOf(const MarkedNote& note) const;
+
   AppState& app_;
+  std::vector<MarkedNote> shownNotes_;
+  std::vector<std::shared_ptr<engine::Image>> shownMarkers_;  // beside shownNotes_
 };
 
 }  // namespace nimbrel

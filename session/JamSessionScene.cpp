@@ -2,6 +2,8 @@
 
 #include "app/AppScene.h"
 #include "app/DeferredAction.h"
+#include "catalogue/NoteSamples.h"
+#include "engine/input/Tappable.h"
 
 namespace nimbrel {
 
@@ -12,6 +14,9 @@ constexpr double kTitleTop = 5;
 constexpr double kCountDownLeft = 850;
 constexpr double kLessonNameGap = 18;
 constexpr engine::Color kLessonNameColour{205, 205, 205, 255};
+constexpr double kPlayButtonX = 640;
+constexpr double kPlayButtonSize = 48;
+constexpr double kPressedAlpha = 0.6;
 
 // The bottom bar of a Kindle Fire sits higher, above its own soft keys.
 double deviceOffset(const engine::Device& device) {
@@ -19,8 +24,18 @@ double deviceOffset(const engine::Device& device) {
 }
 }  // namespace
 
-JamSessionScene::JamSessionScene(AppState& app) : app_(app), fretboard_(app) {
+JamSessionScene::JamSessionScene(AppState& app)
+    : app_(app),
+      fretboard_(app),
+      player_(app.engine.scheduler(), {.sound = [this](int midi) { soundPlayedNote(midi); },
+                                       .light = [this](int midi, bool lit) { fretboard_.light(midi, lit); },
+                                       .silence = [this] { silenceNotes(); },
+                                       .ended = [this] { showPlaying(false); }}) {
   fretboard_.setTitleText = [this](const std::string& text, double left) { setTitleText(text, left); };
+  fretboard_.onNoteTapped = [this](const MarkedNote& note) {
+    soundNote(note.midi);
+    fretboard_.pulse(note);
+  };
 }
 
 JamSessionScene::~JamSessionScene() = default;
@@ -57,6 +72,7 @@ void JamSessionScene::create(engine::Group& view) {
   // 9.
   rotation_ = engine::ScopedFrameListener(app_.engine.scheduler(),
                                           [this](const engine::FrameEvent&) { fretboard_.startRotation(); });
+  app_.stopPlaying = [this] { stopPlaying(); };
 }
 
 void JamSessionScene::enter(engine::Group& view) {
@@ -73,6 +89,8 @@ void JamSessionScene::exit(engine::Group& view) {
 void JamSessionScene::destroy(engine::Group& view) {
   (void)view;
   keys_.reset();
+  app_.stopPlaying = nullptr;
+  stopPlaying();
   loopOn_ = false;
   myLoopTimer.cancel();
   spinLoop_.reset();
@@ -153,6 +171,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
 
 void JamSessionScene::goHome() {
   deferAction(app_, "newTimer_home", [this] {
+    stopPlaying();
     if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
     gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
   });
@@ -180,14 +199,74 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
       step(1);
     });
   });
+  buildPlayButton(view, 742 - k);
   butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
     deferAction(app_, "newTimer_Settings", [this] {
+      stopPlaying();
       if (backingTrack_) app_.engine.audio().pause(kBackingTrackChannel);
       loopOn_ = false;
       if (view_) setLoop(false, *view_);
       showSettingsWindow();
     });
   });
+}
+
+void JamSessionScene::buildPlayButton(engine::Group& view, double y) {
+  const auto& d = app_.engine.display();
+  butPlay = d.newGroup(&view);
+  butPlay->setName("butPlay");
+  butPlay->x = kPlayButtonX;
+  butPlay->y = y;
+  auto play = d.newImage(butPlay.get(), app_.imgDir + "butplay.png", kPlayButtonSize, kPlayButtonSize);
+  play->setName("butPlayGlyph");
+  auto stop = d.newImage(butPlay.get(), app_.imgDir + "butstop.png", kPlayButtonSize, kPlayButtonSize);
+  stop->setName("butStopGlyph");
+  stop->visible = false;
+  std::weak_ptr<engine::Group> button = butPlay;
+  engine::makeTappable(*butPlay, {[this] { playPosition(); },
+                                  [button](bool pressed) {
+                                    if (auto b = button.lock()) b->alpha = pressed ? kPressedAlpha : 1;
+                                  }});
+}
+
+void JamSessionScene::showPlaying(bool playing) {
+  if (!butPlay || butPlay->size() < 2) return;
+  butPlay->at(0)->visible = !playing;
+  butPlay->at(1)->visible = playing;
+}
+
+void JamSessionScene::playPosition() {
+  if (player_.playing()) {
+    stopPlaying();
+    return;
+  }
+  const std::vector<int> run = runOrder(fretboard_.shownNotes());
+  if (run.empty()) return;
+  showPlaying(true);
+  player_.play(run);
+}
+
+void JamSessionScene::stopPlaying() { player_.stop(); }
+
+std::optional<engine::VoiceId> JamSessionScene::soundNote(int midi) {
+  const std::string file = noteSampleFile(app_.SelectedInstrument, midi);
+  const auto path = app_.engine.files().resourcePath(file);
+  const auto voice = path ? app_.engine.audio().playSample(*path) : std::nullopt;
+  if (!voice) app_.debug("audio: cannot play " + file);
+  return voice;
+}
+
+void JamSessionScene::soundPlayedNote(int midi) {
+  const auto voice = soundNote(midi);
+  if (!voice) return;
+  auto& audio = app_.engine.audio();
+  std::erase_if(playedVoices_, [&audio](engine::VoiceId v) { return !audio.sounding(v); });
+  playedVoices_.push_back(*voice);
+}
+
+void JamSessionScene::silenceNotes() {
+  for (engine::VoiceId voice : playedVoices_) app_.engine.audio().stopVoice(voice);
+  playedVoices_.clear();
 }
 
 void JamSessionScene::stepBack() {
@@ -205,6 +284,7 @@ void JamSessionScene::stepOn() {
 }
 
 void JamSessionScene::switchLoop() {
+  stopPlaying();
   loopOn_ = !loopOn_;
   if (view_) setLoop(loopOn_, *view_);
 }
@@ -222,6 +302,7 @@ bool JamSessionScene::onKey(engine::Key key) {
 }
 
 void JamSessionScene::step(int position) {
+  stopPlaying();
   session_.currentPosition = position;
   drawPosition(position);
 }

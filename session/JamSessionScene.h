@@ -3,6 +3,7 @@
 // its positions by button or by the loop, and its backing track.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/AppState.h"
 #include "engine/audio/AudioStream.h"
@@ -11,6 +12,7 @@
 #include "session/Fretboard.h"
 #include "session/LessonLoader.h"
 #include "session/LessonName.h"
+#include "session/PositionPlayer.h"
 
 namespace nimbrel {
 
@@ -42,10 +44,16 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void spinLoopButton();
   void showSettingsWindow();
   void saveSessionSettings();
+  // Plays the position on screen, each distinct pitch once up and back down;
+  // a second call while it plays stops it.
+  void playPosition();
+  // Stops the played position and cuts its sound.
+  void stopPlaying();
 
   // For tests and tools.
   const SessionState& session() const { return session_; }
   bool loopOn() const { return loopOn_; }
+  bool playingPosition() const { return player_.playing(); }
   Fretboard& fretboard() { return fretboard_; }
 
   std::shared_ptr<engine::Text> sessionTitle;
@@ -55,6 +63,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::shared_ptr<engine::Image> topBar;
   std::shared_ptr<engine::Image> navigationBar;
   std::shared_ptr<engine::ImageButton> butHome, butPrev, butNext, butLoop, butRestart, butSet;
+  // The play button: its play glyph, and the stop glyph it shows while a position plays.
+  std::shared_ptr<engine::Group> butPlay;
 
  private:
   std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file, double w,
@@ -68,6 +78,13 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void switchLoop();
   bool onKey(engine::Key key);
   void placeLessonName();
+  void buildPlayButton(engine::Group& view, double y);
+  void showPlaying(bool playing);
+  // Starts the sample of the pitch on the lesson's instrument.
+  std::optional<engine::VoiceId> soundNote(int midi);
+  // The same for a note of the played position, which stopping it cuts.
+  void soundPlayedNote(int midi);
+  void silenceNotes();
 
   AppState& app_;
   engine::Group* view_ = nullptr;
@@ -78,6 +95,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   int countdown_ = 0;
   int frameCounter_ = 0;
   std::optional<engine::AudioStream> backingTrack_;
+  std::vector<engine::VoiceId> playedVoices_;  // the notes the played position has sounded
+  PositionPlayer player_;
   engine::TimerHandle myLoopTimer;
   engine::ScopedFrameListener spinLoop_;
   engine::ScopedFrameListener rotation_;

@@ -583,6 +583,28 @@ def restart():
     return defs, body
 
 
+def play():
+    defs = icon_defs(10, 38)
+    body = ['<path d="M16 11.5 L36.5 24 L16 36.5 Z" fill="url(#metal)" stroke="url(#metal)" stroke-width="4" '
+            'stroke-linejoin="round" filter="url(#sh)"/>']
+    return defs, body
+
+
+def stop():
+    defs = icon_defs(12, 36)
+    body = ['<rect x="13" y="13" width="22" height="22" rx="3" fill="url(#metal)" filter="url(#sh)"/>']
+    return defs, body
+
+
+def halo():
+    """The warm glow behind a note while it sounds: soft inside, a bright rim."""
+    c = 37.5
+    defs = [rad("glow", c, c, 37.5, [(0, "#fff2b8", 0.0), (0.55, "#ffd35c", 0.25), (0.72, "#ffc02e", 0.85),
+                                       (0.84, "#ffb000", 0.55), (1, "#ff9d00", 0.0)], user=True)]
+    body = ['<circle cx="%s" cy="%s" r="37.5" fill="url(#glow)"/>' % (f(c), f(c))]
+    return defs, body
+
+
 def loop():
     cx, cy, r = 22.5, 24.0, 12.6
     defs = icon_defs(cy - r - 4, cy + r + 4)
@@ -661,6 +683,8 @@ def main():
         write(name, 51, 51, "Note mark, " + what + ".", d, b)
     d, b = target()
     write("targetroot", 164, 164, "Spinning target ring around the root note.", d, b)
+    d, b = halo()
+    write("notelit", 75, 75, "Glow behind a note mark while its note sounds.", d, b)
     d, b = noteinfo()
     write("noteinfo", 914, 76, "Legend of the four note marks.", d, b)
     for name, fn, size, what in (("home", home, (40, 40), "home"),
@@ -668,7 +692,9 @@ def main():
                                  ("butnext", lambda: arrow(1), (48, 47), "next"),
                                  ("butloop", loop, (45, 48), "loop"),
                                  ("butrestart", restart, (44, 42), "back to the start"),
-                                 ("butset", gear, (50, 48), "settings")):
+                                 ("butset", gear, (50, 48), "settings"),
+                                 ("butplay", play, (48, 48), "play the position"),
+                                 ("butstop", stop, (48, 48), "stop playing")):
         d, b = fn()
         write(name, size[0], size[1], "Bar button: %s, a light glyph for the dark bar." % what, d, b)
 
