@@ -20,11 +20,24 @@ if(EMSCRIPTEN)
   find_library(NIMBREL_VORBIS_LIBRARY vorbis REQUIRED)
   find_library(NIMBREL_OGG_LIBRARY ogg REQUIRED)
   target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE ${NIMBREL_VORBIS_LIBRARY} ${NIMBREL_OGG_LIBRARY})
+  # The mixer decodes Ogg Vorbis with libvorbisfile.
+  find_library(NIMBREL_VORBISFILE_LIBRARY vorbisfile REQUIRED)
+  find_path(NIMBREL_VORBIS_INCLUDE_DIR vorbis/vorbisfile.h REQUIRED)
+  add_library(nimbrel_vorbisfile INTERFACE)
+  target_include_directories(nimbrel_vorbisfile SYSTEM INTERFACE ${NIMBREL_VORBIS_INCLUDE_DIR})
+  target_link_libraries(nimbrel_vorbisfile INTERFACE
+    ${NIMBREL_VORBISFILE_LIBRARY} ${NIMBREL_VORBIS_LIBRARY} ${NIMBREL_OGG_LIBRARY})
   # The browser plays videos itself: no libmpv.
   return()
 endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED mpv)
+# The mixer decodes Ogg Vorbis with libvorbisfile; the audio tests write
+# their Ogg fixtures with libvorbisenc.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+add_library(nimbrel_vorbisfile INTERFACE)
+target_link_libraries(nimbrel_vorbisfile INTERFACE PkgConfig::VORBISFILE)
 
 # libmpv is opened when a video first plays, never linked: a launch that
 # plays none loads neither it nor the 150 libraries it needs. The build takes

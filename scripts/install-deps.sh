@@ -22,6 +22,8 @@ PACKAGES=(
   # libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libmpv-dev libfontconfig-dev
+  # the mixer decodes Ogg Vorbis (libvorbisfile); its tests encode fixtures
+  libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # large opaque pictures are decoded a few rows at a time
   libpng-dev

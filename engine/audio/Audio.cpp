@@ -41,4 +41,29 @@ std::optional<std::string> Audio::fileOn(int channel) const { return session_->f
 
 void Audio::release(AudioStream& stream) { stream.reset(); }
 
+std::optional<VoiceId> Audio::playSample(const std::filesystem::path& file, double gainDb, double pan) {
+  return session_->playSample(file, gainDb, pan);
+}
+
+void Audio::stopVoice(VoiceId voice) { session_->stopVoice(voice); }
+
+bool Audio::sounding(VoiceId voice) const { return session_->sounding(voice); }
+
+std::vector<VoiceRecord> Audio::voices() const { return session_->voices(); }
+
+void Audio::setClock(std::function<double()> nowMs) { session_->setClock(std::move(nowMs)); }
+
+void Audio::advanceTo(Micros now) {
+  if (AudioBackend* backend = session_->backend()) backend->advanceTo(now);
+}
+
+bool Audio::startRecording(const std::filesystem::path& file) {
+  AudioBackend* backend = session_->backend();
+  return backend && backend->startRecording(file);
+}
+
+void Audio::stopRecording() {
+  if (AudioBackend* backend = session_->backend()) backend->stopRecording();
+}
+
 }  // namespace engine

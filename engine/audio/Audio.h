@@ -1,21 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/ChannelState.h"
+#include "engine/audio/Voice.h"
 
 namespace engine {
 
 class AudioSession;
 
-// What the app uses to play sound: streams files on numbered channels over
-// whichever backend it is given (SdlMixerAudio, or RecordingAudio when
-// headless). Channel states are kept here, so every backend reports alike.
+// What the app uses to play sound: streams files on numbered channels and
+// plays one-shot samples over whichever backend it is given (MixerAudio,
+// or RecordingAudio in tests that only look at the calls). Channel and
+// voice states are kept here, so every backend reports alike.
 class Audio {
  public:
   // A null backend is allowed and loads nothing.
@@ -36,10 +40,25 @@ class Audio {
   void resume(int channel);
   void stop(int channel);
 
+  // Starts the file (Ogg Vorbis or WAV, mono or stereo) once, on a voice of
+  // its own, at `gainDb` and `pan` (-1 left, 0 centre, 1 right); it ends by
+  // itself when its sound runs out. nullopt when the file cannot be read or
+  // decoded.
+  std::optional<VoiceId> playSample(const std::filesystem::path& file, double gainDb = 0, double pan = 0);
+  // Fades the voice out over a few milliseconds; nothing for a voice that
+  // has ended or was stopped. A channel's play stops its channel.
+  void stopVoice(VoiceId voice);
+  // True while the voice plays (not paused, stopped or ended).
+  [[nodiscard]] bool sounding(VoiceId voice) const;
+  // Every voice started since launch, the channels' plays included, in the
+  // order they started.
+  [[nodiscard]] std::vector<VoiceRecord> voices() const;
+
   // For the app going to the background and back: holdAll pauses every
-  // playing channel, and keeps what is played or resumed until resumeHeld
-  // paused as well; resumeHeld resumes those channels, but for any the app
-  // has paused, stopped or given another stream since.
+  // playing channel and sample, and keeps what is played or resumed until
+  // resumeHeld paused as well; resumeHeld resumes those, but for any
+  // channel the app has paused, stopped or given another stream since, and
+  // any sample it has stopped.
   void holdAll();
   void resumeHeld();
 
@@ -50,6 +69,17 @@ class Audio {
 
   // Stops the channels playing the stream, frees it and empties the handle.
   void release(AudioStream& stream);
+
+  // Where voices' start times are read (the engine's clock, in ms).
+  void setClock(std::function<double()> nowMs);
+  // The engine's clock has moved: a backend rendered by the clock renders
+  // up to `now`.
+  void advanceTo(Micros now);
+  // Writes the mix, as the device gets it, into a 16-bit stereo WAV file
+  // until stopRecording (or the end of this Audio). False when the file
+  // cannot be written or the backend has no mix to record.
+  bool startRecording(const std::filesystem::path& file);
+  void stopRecording();
 
  private:
   std::shared_ptr<AudioSession> session_;

@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/time/Time.h"
+
 namespace engine {
 
-// What plays sound: one streamed file per channel. Streams are named by the
-// ids loadStream hands out; loops == -1 repeats without end.
+// What plays sound: one streamed file per channel, and one-shot samples
+// each on a voice of its own. Streams and voices are named by the ids the
+// backend hands out; loops == -1 repeats without end, a count n > 0 plays
+// the stream n times. A backend that plays no samples may keep the defaults.
 class AudioBackend {
  public:
   AudioBackend() = default;
@@ -20,6 +24,26 @@ class AudioBackend {
   virtual void resume(int channel) = 0;
   virtual void stop(int channel) = 0;
   virtual void release(int stream) = 0;
+  // True once what play() started on the channel has run out by itself.
+  [[nodiscard]] virtual bool channelEnded(int /*channel*/) const { return false; }
+
+  virtual std::optional<int> playSample(const std::filesystem::path& /*file*/, double /*gainDb*/, double /*pan*/) {
+    return std::nullopt;
+  }
+  virtual void pauseVoice(int /*voice*/) {}
+  virtual void resumeVoice(int /*voice*/) {}
+  virtual void stopVoice(int /*voice*/) {}
+  // True once the sample has run out or its stop has faded out.
+  [[nodiscard]] virtual bool voiceEnded(int /*voice*/) const { return false; }
+
+  // The engine's clock has moved to `now`; a backend that renders by the
+  // clock rather than for a device renders up to there.
+  virtual void advanceTo(Micros /*now*/) {}
+
+  // Writes what is heard into a WAV file until stopRecording; false when
+  // the backend cannot.
+  virtual bool startRecording(const std::filesystem::path& /*file*/) { return false; }
+  virtual void stopRecording() {}
 };
 
 }  // namespace engine

@@ -4,6 +4,13 @@
 
 namespace engine {
 
+namespace {
+bool live(VoiceState state) { return state == VoiceState::Playing || state == VoiceState::Paused; }
+VoiceState voiceStateOf(ChannelState state) {
+  return state == ChannelState::Playing ? VoiceState::Playing : VoiceState::Paused;
+}
+}  // namespace
+
 AudioSession::AudioSession(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
 AudioSession::~AudioSession() {
@@ -27,11 +34,17 @@ std::optional<int> AudioSession::loadStream(const std::filesystem::path& file) {
 }
 
 bool AudioSession::play(int stream, int channel, int loops) {
+  noteEnded();
   if (!streams_.contains(stream)) {
     return false;
   }
   if (backend_->play(stream, channel, loops)) {
-    channels_[channel] = Channel{stream, ChannelState::Playing};
+    if (const auto found = channels_.find(channel); found != channels_.end()) {
+      voices_[found->second.voice].record.state = VoiceState::Stopped;
+    }
+    const double now = clock_ ? clock_() : 0.0;
+    voices_.push_back({{streams_.at(stream).filename().string(), now, VoiceState::Playing}, channel, 0});
+    channels_[channel] = Channel{stream, ChannelState::Playing, voices_.size() - 1};
     if (holding_) hold(channel);
     return true;
   }
@@ -41,16 +54,24 @@ bool AudioSession::play(int stream, int channel, int loops) {
   return false;
 }
 
+void AudioSession::setState(int channel, ChannelState state) {
+  Channel& playing = channels_.at(channel);
+  playing.state = state;
+  voices_[playing.voice].record.state = voiceStateOf(state);
+}
+
 void AudioSession::pause(int channel) {
+  noteEnded();
   held_.erase(channel);
   const auto found = channels_.find(channel);
   if (found != channels_.end() && found->second.state == ChannelState::Playing) {
     backend_->pause(channel);
-    found->second.state = ChannelState::Paused;
+    setState(channel, ChannelState::Paused);
   }
 }
 
 void AudioSession::resume(int channel) {
+  noteEnded();
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
   if (holding_) {
@@ -59,13 +80,17 @@ void AudioSession::resume(int channel) {
   }
   if (found->second.state == ChannelState::Paused) {
     backend_->resume(channel);
-    found->second.state = ChannelState::Playing;
+    setState(channel, ChannelState::Playing);
   }
 }
 
 void AudioSession::stop(int channel) {
+  noteEnded();
   held_.erase(channel);
-  if (channels_.erase(channel) != 0) {
+  const auto found = channels_.find(channel);
+  if (found != channels_.end()) {
+    voices_[found->second.voice].record.state = VoiceState::Stopped;
+    channels_.erase(found);
     backend_->stop(channel);
   }
 }
@@ -86,26 +111,109 @@ void AudioSession::release(int stream) {
   streams_.erase(stream);
 }
 
+std::optional<VoiceId> AudioSession::playSample(const std::filesystem::path& file, double gainDb, double pan) {
+  noteEnded();
+  if (!backend_) return std::nullopt;
+  const std::optional<int> voice = backend_->playSample(file, gainDb, pan);
+  if (!voice) return std::nullopt;
+  const double now = clock_ ? clock_() : 0.0;
+  voices_.push_back({{file.filename().string(), now, VoiceState::Playing}, std::nullopt, *voice});
+  if (holding_) {
+    backend_->pauseVoice(*voice);
+    voices_.back().record.state = VoiceState::Paused;
+    heldSamples_.insert(voices_.size() - 1);
+  }
+  return VoiceId(static_cast<std::uint32_t>(voices_.size()));
+}
+
+std::optional<std::size_t> AudioSession::indexOf(VoiceId voice) const {
+  if (voice.value() == 0 || voice.value() > voices_.size()) return std::nullopt;
+  return voice.value() - 1;
+}
+
+void AudioSession::stopVoice(VoiceId voice) {
+  noteEnded();
+  const auto index = indexOf(voice);
+  if (!index) return;
+  Started& started = voices_[*index];
+  if (!live(started.record.state)) return;
+  if (started.channel) {
+    stop(*started.channel);
+    return;
+  }
+  heldSamples_.erase(*index);
+  backend_->stopVoice(started.backendVoice);
+  started.record.state = VoiceState::Stopped;
+}
+
+bool AudioSession::hasEnded(const Started& started) const {
+  if (!live(started.record.state)) return false;
+  return started.channel ? backend_->channelEnded(*started.channel) : backend_->voiceEnded(started.backendVoice);
+}
+
+bool AudioSession::sounding(VoiceId voice) const {
+  const auto index = indexOf(voice);
+  return index && voices_[*index].record.state == VoiceState::Playing && !hasEnded(voices_[*index]);
+}
+
+std::vector<VoiceRecord> AudioSession::voices() const {
+  std::vector<VoiceRecord> records;
+  records.reserve(voices_.size());
+  for (const Started& started : voices_) {
+    records.push_back(started.record);
+    if (hasEnded(started)) records.back().state = VoiceState::Ended;
+  }
+  return records;
+}
+
+void AudioSession::noteEnded() {
+  for (auto it = channels_.begin(); it != channels_.end();) {
+    Started& started = voices_[it->second.voice];
+    if (backend_->channelEnded(it->first)) {
+      started.record.state = VoiceState::Ended;
+      held_.erase(it->first);
+      it = channels_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    if (!voices_[i].channel && hasEnded(voices_[i])) {
+      voices_[i].record.state = VoiceState::Ended;
+      heldSamples_.erase(i);
+    }
+  }
+}
+
 void AudioSession::hold(int channel) {
   const auto found = channels_.find(channel);
   if (found == channels_.end()) return;
   if (found->second.state == ChannelState::Playing) {
     backend_->pause(channel);
-    found->second.state = ChannelState::Paused;
+    setState(channel, ChannelState::Paused);
   }
   held_[channel] = found->second.stream;
 }
 
 void AudioSession::holdAll() {
   if (holding_) return;
+  noteEnded();
   holding_ = true;
   for (const auto& [channel, playing] : channels_) {
     if (playing.state == ChannelState::Playing) hold(channel);
+  }
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    Started& started = voices_[i];
+    if (started.channel || started.record.state != VoiceState::Playing) continue;
+    backend_->pauseVoice(started.backendVoice);
+    started.record.state = VoiceState::Paused;
+    heldSamples_.insert(i);
   }
 }
 
 void AudioSession::resumeHeld() {
   if (!holding_) return;
+  noteEnded();
   holding_ = false;
   const std::map<int, int> held = std::move(held_);
   held_.clear();
@@ -113,16 +221,25 @@ void AudioSession::resumeHeld() {
     const auto found = channels_.find(channel);
     if (found != channels_.end() && found->second.stream == stream) resume(channel);
   }
+  const std::set<std::size_t> samples = std::move(heldSamples_);
+  heldSamples_.clear();
+  for (const std::size_t i : samples) {
+    Started& started = voices_[i];
+    if (started.record.state != VoiceState::Paused) continue;
+    backend_->resumeVoice(started.backendVoice);
+    started.record.state = VoiceState::Playing;
+  }
 }
 
 ChannelState AudioSession::state(int channel) const {
   const auto found = channels_.find(channel);
-  return found == channels_.end() ? ChannelState::Stopped : found->second.state;
+  if (found == channels_.end() || backend_->channelEnded(channel)) return ChannelState::Stopped;
+  return found->second.state;
 }
 
 std::optional<std::string> AudioSession::fileOn(int channel) const {
   const auto found = channels_.find(channel);
-  if (found == channels_.end()) {
+  if (found == channels_.end() || backend_->channelEnded(channel)) {
     return std::nullopt;
   }
   return streams_.at(found->second.stream).filename().string();

@@ -1,5 +1,7 @@
 #include "engine/audio/RecordingAudio.h"
 
+#include <sstream>
+
 #include "engine/files/FileIO.h"
 
 namespace engine {
@@ -33,5 +35,27 @@ void RecordingAudio::release(int stream) {
   calls_.push_back("release " + std::to_string(stream));
   streams_.erase(stream);
 }
+
+}  // namespace engine
+
+namespace engine {
+
+std::optional<int> RecordingAudio::playSample(const std::filesystem::path& file, double gainDb, double pan) {
+  std::ostringstream line;
+  line << "sample " << file.filename().string();
+  if (!fileExists(file)) {
+    calls_.push_back(line.str() + " failed");
+    return std::nullopt;
+  }
+  line << " gain " << gainDb << " pan " << pan;
+  calls_.push_back(line.str());
+  return nextVoice_++;
+}
+
+void RecordingAudio::pauseVoice(int voice) { calls_.push_back("pause voice " + std::to_string(voice)); }
+
+void RecordingAudio::resumeVoice(int voice) { calls_.push_back("resume voice " + std::to_string(voice)); }
+
+void RecordingAudio::stopVoice(int voice) { calls_.push_back("stop voice " + std::to_string(voice)); }
 
 }  // namespace engine

@@ -10,8 +10,9 @@ namespace engine {
 
 // The silent backend for headless runs and tests: plays nothing and writes
 // every call down as a line such as "load backing_C_major.ogg",
-// "play 1 channel 1 loops -1" or "pause 1". Loading fails, as it would for
-// real, when the file is not there to read.
+// "play 1 channel 1 loops -1", "pause 1", "sample click.wav gain -6 pan 0.5"
+// or "stop voice 1". Loading fails, as it would for real, when the file is
+// not there to read; samples sound until they are stopped.
 class RecordingAudio : public AudioBackend {
  public:
   std::optional<int> loadStream(const std::filesystem::path& file) override;
@@ -20,6 +21,10 @@ class RecordingAudio : public AudioBackend {
   void resume(int channel) override;
   void stop(int channel) override;
   void release(int stream) override;
+  std::optional<int> playSample(const std::filesystem::path& file, double gainDb, double pan) override;
+  void pauseVoice(int voice) override;
+  void resumeVoice(int voice) override;
+  void stopVoice(int voice) override;
 
   [[nodiscard]] const std::vector<std::string>& calls() const { return calls_; }
 
@@ -27,6 +32,7 @@ class RecordingAudio : public AudioBackend {
   std::vector<std::string> calls_;
   std::set<int> streams_;
   int nextStream_ = 1;
+  int nextVoice_ = 1;
 };
 
 }  // namespace engine

@@ -27,11 +27,16 @@ Engine::Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio)
     keys_.setBlocked(changing);
   });
   scheduler_.setAfterPassHook([this] { scenes_->applyPending(); });
+  // A mix rendered by the clock keeps up with engine time; voices are
+  // stamped with it.
+  audio_->setClock([this] { return scheduler_.nowMs(); });
+  scheduler_.setClockHook([this](Micros now) { audio_->advanceTo(now); });
 }
 
 Engine::~Engine() {
   scheduler_.setAfterPassHook(nullptr);
   scheduler_.setDrawHook(nullptr);
+  scheduler_.setClockHook(nullptr);
   // Scenes release what they hold (streams, timers, display objects) while
   // everything they use still exists.
   scenes_.reset();

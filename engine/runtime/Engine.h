@@ -42,7 +42,8 @@ struct EngineOptions {
 
 class Engine {
  public:
-  // `audio` is the backend to play through; headless runs pass a RecordingAudio.
+  // `audio` is the backend to play through; headless runs pass a MixerAudio
+  // rendered by the clock, tests that look only at the calls a RecordingAudio.
   Engine(EngineOptions options, std::unique_ptr<AudioBackend> audio);
   ~Engine();
   Engine(const Engine&) = delete;

@@ -69,6 +69,8 @@ constexpr Grammar kGrammar[] = {
     {"quit", ScriptOp::Quit, 0, false},
     {"record", ScriptOp::Record, 0, true},
     {"record-stop", ScriptOp::RecordStop, 0, false},
+    {"record-audio", ScriptOp::RecordAudio, 0, true},
+    {"record-audio-stop", ScriptOp::RecordAudioStop, 0, false},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   event start|suspend|resume|exit | screenshot FILE | dump FILE
 //   expect-scene NAME | expect-text TEXT | quit
 //   record DIR (frames at 30 a second while time passes) | record-stop
+//   record-audio FILE (the mix as a 16-bit stereo WAV while time passes)
+//   record-audio-stop
 #include <filesystem>
 #include <set>
 #include <string>
@@ -34,6 +36,8 @@ enum class ScriptOp {
   Quit,
   Record,
   RecordStop,
+  RecordAudio,
+  RecordAudioStop,
   AppCommand
 };
 

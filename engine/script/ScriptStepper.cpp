@@ -124,6 +124,13 @@ bool ScriptStepper::run(const ScriptCommand& c) {
       nextFrame_ = engine.scheduler().now() + fromMillis(kRecordFrameMs);
       return true;
     case ScriptOp::RecordStop: recorder_.reset(); return true;
+    case ScriptOp::RecordAudio:
+      if (!engine.audio().startRecording(c.text)) {
+        fail(c, "record-audio: cannot write " + c.text);
+        return false;
+      }
+      return true;
+    case ScriptOp::RecordAudioStop: engine.audio().stopRecording(); return true;
     case ScriptOp::Tap: {
       auto p = centreOfNamed(engine, c.text);
       if (!p) {

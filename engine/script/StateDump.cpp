@@ -14,6 +14,24 @@ const char* stateName(ChannelState state) {
   }
   return "stopped";
 }
+
+const char* voiceStateName(VoiceState state) {
+  switch (state) {
+    case VoiceState::Playing: return "playing";
+    case VoiceState::Paused: return "paused";
+    case VoiceState::Stopped: return "stopped";
+    case VoiceState::Ended: return "ended";
+  }
+  return "stopped";
+}
+
+nlohmann::json voiceList(const Audio& audio) {
+  nlohmann::json voices = nlohmann::json::array();
+  for (const VoiceRecord& voice : audio.voices()) {
+    voices.push_back({{"file", voice.file}, {"start", voice.startMs}, {"state", voiceStateName(voice.state)}});
+  }
+  return voices;
+}
 }  // namespace
 
 nlohmann::json dumpState(Engine& engine) {
@@ -28,7 +46,8 @@ nlohmann::json dumpState(Engine& engine) {
   out["widgets"] = engine.widgetHost() ? engine.widgetHost()->describeWidgets() : nlohmann::json::array();
   const auto file = engine.audio().fileOn(1);
   out["audio"] = {{"file", file ? nlohmann::json(*file) : nlohmann::json(nullptr)},
-                  {"state", stateName(engine.audio().state(1))}};
+                  {"state", stateName(engine.audio().state(1))},
+                  {"voices", voiceList(engine.audio())}};
   out["urls"] = engine.openedUrls();
   out["frames"] = {{"presented", engine.frameCounts().presented}, {"unchanged", engine.frameCounts().unchanged}};
   return out;

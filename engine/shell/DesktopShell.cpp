@@ -4,8 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/display/LetterboxFit.h"
 #include "engine/files/InstanceLock.h"
 #include "engine/render/SdlHandles.h"
@@ -98,10 +97,11 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer.get(), &outW, &outH);
 
-  std::unique_ptr<AudioBackend> audio = SdlMixerAudio::open();
+  std::unique_ptr<AudioBackend> audio = MixerAudio::openDevice();
   if (!audio) {
+    // The same mix, rendered by the clock and heard by no one.
     errors << settings.identity.name << ": no audio device; playing silently\n";
-    audio = std::make_unique<RecordingAudio>();
+    audio = std::make_unique<MixerAudio>();
   }
   EngineOptions options = engineOptionsFor(settings, false);
   options.pixelsPerContentUnit = fitCanvas(outW, outH, kContentWidth, kContentHeight).scale;

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/render/Screenshot.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/shell/Shell.h"
@@ -26,7 +26,8 @@ class HeadlessHost : public ScriptHost {
 
 int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
   EngineOptions options = engineOptionsFor(settings, true);
-  Engine engine(std::move(options), std::make_unique<RecordingAudio>());
+  // The mix follows virtual time: a script hears what a user would.
+  Engine engine(std::move(options), std::make_unique<MixerAudio>());
   if (starter) starter(engine);
   std::optional<std::vector<ScriptCommand>> script;
   if (settings.script) {

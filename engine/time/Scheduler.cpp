@@ -117,8 +117,7 @@ void Scheduler::advanceTo(Micros target) {
   assert(walkDepth_ == 0 && "advanceTo must not be called from a timer or frame callback");
   if (target < now_) target = now_;
   while (frameTime(nextFrame_) <= target) {
-    now_ = std::max(now_, frameTime(nextFrame_));
-    *clock_ = now_;
+    moveClockTo(std::max(now_, frameTime(nextFrame_)));
     runTimers(now_);
     settle();
     runFrame();
@@ -126,10 +125,16 @@ void Scheduler::advanceTo(Micros target) {
     if (draw_) draw_();
     ++nextFrame_;
   }
-  now_ = target;
-  *clock_ = now_;
+  moveClockTo(target);
   runTimers(now_);
   settle();
+}
+
+void Scheduler::moveClockTo(Micros time) {
+  const bool moved = time != now_;
+  now_ = time;
+  *clock_ = now_;
+  if (moved && clockMoved_) clockMoved_(now_);
 }
 
 void Scheduler::skipToNextFrame() {

@@ -3,11 +3,13 @@
 // in a fixed order while time advances:
 //
 //   for every frame start F passed on the way to the target time T:
+//     0. the clock hook, told the clock now reads F
 //     1. timers due at or before F, in due-time order (ties: creation order)
 //     2. the after-pass hook (the engine applies scene changes there)
 //     3. frame callbacks, in the order they were added
 //     4. the after-pass hook again, then the draw hook
-//   then, at T itself: timers due at or before T, and the after-pass hook.
+//   then, at T itself: the clock hook, timers due at or before T, and the
+//   after-pass hook.
 //
 // A timer fires at most once per pass, and one started during a pass (even
 // with 0 ms) fires in a later pass, so a 0 ms timer started by a touch runs at
@@ -64,6 +66,10 @@ class Scheduler {
 
   void setAfterPassHook(std::function<void()> hook) { afterPass_ = std::move(hook); }
   void setDrawHook(std::function<void()> hook) { draw_ = std::move(hook); }
+  // Called with the new time whenever the clock moves, before anything
+  // runs at that time: what follows the clock (the audio mix) catches up
+  // to the moment the timers and frames then see.
+  void setClockHook(std::function<void(Micros)> hook) { clockMoved_ = std::move(hook); }
 
   // Moves the clock forward to `target`, running frames and timers on the way.
   void advanceTo(Micros target);
@@ -79,6 +85,7 @@ class Scheduler {
   void runTimers(Micros upTo);
   void runFrame();
   void compact();
+  void moveClockTo(Micros time);
 
   Micros now_ = 0;
   std::int64_t nextFrame_ = 0;
@@ -94,6 +101,7 @@ class Scheduler {
   int walkDepth_ = 0;
   std::function<void()> afterPass_;
   std::function<void()> draw_;
+  std::function<void(Micros)> clockMoved_;
   std::shared_ptr<Micros> clock_;  // shared with timer records for pause/resume
 };
 

@@ -8,8 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/display/LetterboxFit.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/shell/Shell.h"
@@ -102,12 +101,12 @@ void startApp() {
   if (!openWindow(app, std::cerr)) return;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(app.renderer.get(), &outW, &outH);
-  std::unique_ptr<AudioBackend> audio = SdlMixerAudio::open();
+  std::unique_ptr<AudioBackend> audio = MixerAudio::openDevice();
   if (audio) {
     engine_web_resume_audio_on_gesture();
   } else {
     std::cerr << app.settings.identity.name << ": no audio device; playing silently\n";
-    audio = std::make_unique<RecordingAudio>();
+    audio = std::make_unique<MixerAudio>();
   }
   EngineOptions options = engineOptionsFor(app.settings, false);
   options.pixelsPerContentUnit = fitCanvas(outW, outH, kContentWidth, kContentHeight).scale;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
 #include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/StageRenderer.h"
@@ -43,7 +43,7 @@ struct Damage {
   Documents documents = Documents::Fresh;
   bool lessonLoads = true;    // the C Major session file is whole
   bool trackPlays = true;     // its backing track loads
-  bool realDecoders = false;  // play through SDL_mixer, which reads the track
+  bool realDecoders = false;  // play through the mixer, which decodes the track
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.label; }
@@ -147,10 +147,8 @@ class MissingFiles : public ::testing::TestWithParam<Damage> {
     o.documentsDir = documents;
     std::unique_ptr<engine::AudioBackend> audio;
     if (GetParam().realDecoders) {
-      // Silent: SDL's dummy driver takes the samples and plays nothing.
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      audio = engine::SdlMixerAudio::open();
-      ASSERT_TRUE(audio) << "SDL_mixer opens on the dummy driver";
+      // The mix follows the virtual clock and reaches no device.
+      audio = std::make_unique<engine::MixerAudio>();
     } else {
       audio = std::make_unique<engine::RecordingAudio>();
     }

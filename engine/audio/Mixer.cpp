@@ -1,0 +1,132 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/MixFormat.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kBlockFrames = 512;
+const float kHeadroom = static_cast<float>(std::pow(10.0, Mixer::kHeadroomDb / 20.0));
+const float kFadeStep = static_cast<float>(1000.0 / (Mixer::kFadeMs * kMixRate));
+}  // namespace
+
+struct Mixer::Voice {
+  enum class Fading { In, ToPause, ToStop };
+
+  int id;
+  std::unique_ptr<FrameSource> source;
+  float left;
+  float right;
+  float fade = 1.0f;
+  Fading fading = Fading::In;
+  bool paused = false;  // faded out and not read
+  bool done = false;
+};
+
+Mixer::Mixer() : scratch_(kBlockFrames * kMixChannels), limiter_(kMixRate) {}
+
+Mixer::~Mixer() = default;
+
+int Mixer::add(std::unique_ptr<FrameSource> source, double gainDb, double pan) {
+  const double gain = std::pow(10.0, gainDb / 20.0);
+  const double side = std::clamp(pan, -1.0, 1.0);
+  auto voice = std::make_unique<Voice>();
+  voice->source = std::move(source);
+  voice->left = static_cast<float>(gain * std::min(1.0, 1.0 - side));
+  voice->right = static_cast<float>(gain * std::min(1.0, 1.0 + side));
+  const std::lock_guard lock(mutex_);
+  voice->id = nextVoice_++;
+  voices_.push_back(std::move(voice));
+  return voices_.back()->id;
+}
+
+Mixer::Voice* Mixer::find(int voice) {
+  const auto found =
+      std::find_if(voices_.begin(), voices_.end(), [voice](const auto& v) { return v->id == voice && !v->done; });
+  return found == voices_.end() ? nullptr : found->get();
+}
+
+void Mixer::pause(int voice) {
+  const std::lock_guard lock(mutex_);
+  if (Voice* v = find(voice); v && v->fading == Voice::Fading::In && !v->paused) v->fading = Voice::Fading::ToPause;
+}
+
+void Mixer::resume(int voice) {
+  const std::lock_guard lock(mutex_);
+  if (Voice* v = find(voice); v && v->fading == Voice::Fading::ToPause) {
+    v->fading = Voice::Fading::In;
+    v->paused = false;
+  }
+}
+
+void Mixer::stop(int voice) {
+  const std::lock_guard lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->fading = Voice::Fading::ToStop;
+    if (v->paused) v->done = true;
+  }
+}
+
+bool Mixer::finished(int voice) const {
+  const std::lock_guard lock(mutex_);
+  return std::none_of(voices_.begin(), voices_.end(), [voice](const auto& v) { return v->id == voice && !v->done; });
+}
+
+std::unique_ptr<MixListener> Mixer::setListener(std::unique_ptr<MixListener> listener) {
+  const std::lock_guard lock(mutex_);
+  std::swap(listener_, listener);
+  return listener;
+}
+
+void Mixer::render(float* out, std::size_t frames) {
+  const std::lock_guard lock(mutex_);
+  std::erase_if(voices_, [](const auto& v) { return v->done; });
+  if (voices_.empty() && !listener_) {
+    std::fill_n(out, frames * kMixChannels, 0.0f);
+    limiter_.idle(frames);
+    return;
+  }
+  for (std::size_t at = 0; at < frames; at += kBlockFrames) {
+    const std::size_t count = std::min(kBlockFrames, frames - at);
+    float* block = out + at * kMixChannels;
+    mixBlock(block, count);
+    limiter_.process(block, count);
+    if (listener_) listener_->heard(block, count);
+  }
+  std::erase_if(voices_, [](const auto& v) { return v->done; });
+}
+
+void Mixer::mixBlock(float* out, std::size_t frames) {
+  std::fill_n(out, frames * kMixChannels, 0.0f);
+  for (const auto& voice : voices_) {
+    if (voice->done || voice->paused) continue;
+    const bool fadingOut = voice->fading != Voice::Fading::In;
+    // A fade out reads no further than it sounds, so a resume carries on
+    // from the first frame not heard.
+    const std::size_t fadeFrames = static_cast<std::size_t>(std::ceil(voice->fade / kFadeStep));
+    const std::size_t wanted = fadingOut ? std::min(frames, fadeFrames) : frames;
+    const std::size_t got = voice->source->read(scratch_.data(), wanted);
+    for (std::size_t i = 0; i < got; ++i) {
+      const float fade = voice->fade;
+      out[2 * i] += scratch_[2 * i] * voice->left * fade;
+      out[2 * i + 1] += scratch_[2 * i + 1] * voice->right * fade;
+      if (fadingOut) {
+        voice->fade = std::max(0.0f, voice->fade - kFadeStep);
+      } else if (voice->fade < 1.0f) {
+        voice->fade = std::min(1.0f, voice->fade + kFadeStep);
+      }
+    }
+    if (got < wanted) {
+      voice->done = true;
+    } else if (fadingOut && voice->fade <= 0.0f) {
+      if (voice->fading == Voice::Fading::ToStop) voice->done = true;
+      voice->paused = voice->fading == Voice::Fading::ToPause;
+    }
+  }
+  for (std::size_t i = 0; i < frames * kMixChannels; ++i) out[i] *= kHeadroom;
+}
+
+}  // namespace engine

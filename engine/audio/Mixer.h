@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/FrameSource.h"
+#include "engine/audio/Limiter.h"
+
+namespace engine {
+
+// Hears every block the mixer renders, as the device gets it.
+class MixListener {
+ public:
+  MixListener() = default;
+  MixListener(const MixListener&) = delete;
+  MixListener& operator=(const MixListener&) = delete;
+  virtual ~MixListener() = default;
+  virtual void heard(const float* frames, std::size_t count) = 0;
+};
+
+// Sums any number of voices into the mixer's format (MixFormat.h), then
+// lowers the sum by the headroom and limits it. Each voice is a source in
+// that format with a gain and a pan; it leaves the mix when its source ends
+// or after the fade of a stop. Every call takes the mixer's lock, so a
+// device may render on a thread of its own; what a call is given is built
+// beforehand, outside the lock.
+class Mixer {
+ public:
+  static constexpr double kHeadroomDb = -6.0;
+  // Pause, resume and stop ramp the voice over this long, so nothing clicks.
+  static constexpr double kFadeMs = 5.0;
+
+  Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+  ~Mixer();
+
+  // `pan` runs from -1 (left only) through 0 (both sides at the voice's
+  // gain) to 1 (right only). Returns the voice's id, never 0.
+  int add(std::unique_ptr<FrameSource> source, double gainDb, double pan);
+  void pause(int voice);
+  void resume(int voice);
+  void stop(int voice);
+  // True once the voice has left the mix (or for an id never handed out).
+  [[nodiscard]] bool finished(int voice) const;
+
+  void render(float* out, std::size_t frames);
+
+  // Returns the listener it replaces, to be destroyed outside the lock.
+  std::unique_ptr<MixListener> setListener(std::unique_ptr<MixListener> listener);
+
+ private:
+  struct Voice;
+
+  void mixBlock(float* out, std::size_t frames);
+  Voice* find(int voice);
+
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<Voice>> voices_;  // in start order
+  std::vector<float> scratch_;
+  Limiter limiter_;
+  std::unique_ptr<MixListener> listener_;
+  int nextVoice_ = 1;
+};
+
+}  // namespace engine

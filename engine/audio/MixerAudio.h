@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class Mixer;
+class SdlAudioDevice;
+struct Sound;
+
+// Plays through our own mixer: each channel's stream and every sample is a
+// voice of it. Ogg streams are decoded as they play; WAV streams and all
+// samples are decoded whole once (samples are kept by path for the next
+// play). Either an SDL audio device pulls the mix, or the engine's clock
+// does: then advanceTo renders exactly the frames up to the time it is
+// given, floor(now * rate), so what is heard is the same on every run.
+class MixerAudio : public AudioBackend {
+ public:
+  // Rendered by the clock: headless runs, tests, and a desktop without sound.
+  MixerAudio();
+  // Rendered by the default SDL audio device; nullptr when none opens.
+  static std::unique_ptr<MixerAudio> openDevice();
+  ~MixerAudio() override;
+
+  std::optional<int> loadStream(const std::filesystem::path& file) override;
+  bool play(int stream, int channel, int loops) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void stop(int channel) override;
+  void release(int stream) override;
+  [[nodiscard]] bool channelEnded(int channel) const override;
+
+  std::optional<int> playSample(const std::filesystem::path& file, double gainDb, double pan) override;
+  void pauseVoice(int voice) override;
+  void resumeVoice(int voice) override;
+  void stopVoice(int voice) override;
+  [[nodiscard]] bool voiceEnded(int voice) const override;
+
+  void advanceTo(Micros now) override;
+  bool startRecording(const std::filesystem::path& file) override;
+  void stopRecording() override;
+
+  // Frames rendered by the clock so far.
+  [[nodiscard]] std::int64_t framesRendered() const { return rendered_; }
+
+ private:
+  struct Stream {
+    std::filesystem::path file;
+    std::shared_ptr<const Sound> decoded;  // a WAV stream; Ogg streams decode as they play
+  };
+
+  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<SdlAudioDevice> device_;  // closed before the mixer goes
+  std::map<int, Stream> streams_;
+  std::map<int, int> channels_;  // channel to its voice in the mixer
+  std::map<std::filesystem::path, std::shared_ptr<const Sound>> samples_;
+  int nextStream_ = 1;
+  std::int64_t rendered_ = 0;
+  std::vector<float> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/Mixer.h"
+
+namespace engine {
+
+// Writes what the mixer renders into a 16-bit stereo WAV file at the mix
+// rate. The header's lengths are brought up to date after every block, so
+// the file is whole at any moment, also when the program ends abruptly.
+class WavRecording : public MixListener {
+ public:
+  // nullptr when the file cannot be written.
+  static std::unique_ptr<WavRecording> create(const std::filesystem::path& file);
+  ~WavRecording() override;
+
+  void heard(const float* frames, std::size_t count) override;
+
+ private:
+  explicit WavRecording(std::FILE* file);
+  void writeHeader();
+
+  std::FILE* file_;
+  std::uint32_t dataBytes_ = 0;
+};
+
+}  // namespace engine
