@@ -2,7 +2,7 @@
 
 #include "app/AppScene.h"
 #include "app/DeferredAction.h"
-#include "catalogue/NoteSamples.h"
+#include "catalogue/NoteSample.h"
 #include "engine/input/Tappable.h"
 
 namespace nimbrel {

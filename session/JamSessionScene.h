@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/Voice.h"
 #include "engine/input/ImageButton.h"
 #include "engine/scene/Scene.h"
 #include "session/Fretboard.h"
