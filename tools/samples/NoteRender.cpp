@@ -150,13 +150,15 @@ Result<Done> renderAll(Instrument instrument, const std::set<int>& pitches, cons
 int gmProgramOf(Instrument instrument) {
   switch (instrument) {
     case Instrument::Bass4:
-    case Instrument::Bass5: return 33;   // Electric Bass (finger)
-    case Instrument::Guitar: return 25;  // Acoustic Guitar (steel)
+    case Instrument::Bass5: return 33;  // Electric Bass (finger)
+    case Instrument::Guitar:
+      return 25;  // Acoustic Guitar (steel)
+    // General MIDI has no ukulele; nylon strings come nearest.
     case Instrument::Ukulele:
-    case Instrument::BariUke:
-    case Instrument::Main: break;
+    case Instrument::BariUke: return 24;  // Acoustic Guitar (nylon)
+    case Instrument::Main: break;         // no lesson is stored under it
   }
-  return 24;  // Acoustic Guitar (nylon)
+  return 24;
 }
 
 Result<Done> renderNoteSamples(Instrument instrument, const std::set<int>& pitches,
