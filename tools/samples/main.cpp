@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "catalogue/NoteSample.h"
@@ -41,12 +42,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::set<std::string> names;
   std::string index;
-  for (int pitch : pitches.value())
-    index += std::filesystem::path(noteSampleFile(*instrument, pitch)).filename().string() + "\n";
+  for (int pitch : pitches.value()) {
+    const std::string name = std::filesystem::path(noteSampleFile(*instrument, pitch)).filename().string();
+    names.insert(name);
+    index += name + "\n";
+  }
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".ogg" && index.find(name + "\n") == std::string::npos) {
+    if (entry.path().extension() == ".ogg" && !names.contains(entry.path().filename().string())) {
       std::filesystem::remove(entry.path(), error);
     }
   }
