@@ -29,6 +29,11 @@ PACKAGES=(
   libpng-dev
   # asset pipeline: SVG rasteriser, MIDI renderer and soundfont, encoders, speech
   librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools ffmpeg espeak-ng
+  # the note samples: the sampled FluidR3 soundfont in its small mono
+  # edition (19 MB) and the loudness measure they are levelled by
+  fluidr3mono-gm-soundfont libebur128-dev
+  # measuring pitch in the tests
+  libaubio-dev
   # fonts shipped in the resource tree
   fonts-dejavu-core fonts-comfortaa
   # the sqlite3 command-line tool, which tests use to read the catalogue back

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/VorbisHeader.h"
 #include "tools/tracks/Arrangement.h"
 #include "tools/tracks/Pcm.h"
 #include "tools/tracks/Style.h"
@@ -35,28 +34,6 @@ void PrintTo(const Track& track, std::ostream* out) { *out << nimbrel::tracks::t
 
 std::filesystem::path pathOf(const Track& track) {
   return std::filesystem::path(NIMBREL_RESOURCE_DIR) / "audio" / nimbrel::tracks::trackFileName(track.key, track.style);
-}
-
-struct VorbisHeader {
-  int channels;
-  long rate;
-};
-
-// The identification packet on the first Ogg page.
-std::optional<VorbisHeader> vorbisHeader(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> head(512);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  if (in.gcount() < 64 || std::string(head.begin(), head.begin() + 4) != "OggS") return std::nullopt;
-  const std::size_t packet = 27 + head[26];
-  if (packet + 16 > head.size() || head[packet] != 1 ||
-      std::string(head.begin() + static_cast<long>(packet) + 1, head.begin() + static_cast<long>(packet) + 7) !=
-          "vorbis") {
-    return std::nullopt;
-  }
-  long rate = 0;
-  for (int i = 3; i >= 0; --i) rate = (rate << 8) | head[packet + 12 + static_cast<std::size_t>(i)];
-  return VorbisHeader{.channels = head[packet + 11], .rate = rate};
 }
 
 // The largest step across the loop point, over the largest step between
@@ -94,7 +71,7 @@ TEST(TrackSeam, MeasureTellsAJoinFromAJump) {
 class TrackFile : public ::testing::TestWithParam<Track> {};
 
 TEST_P(TrackFile, IsAStereoVorbisStreamAt22050Hz) {
-  const auto header = vorbisHeader(pathOf(GetParam()));
+  const auto header = testsupport::vorbisHeader(pathOf(GetParam()));
   ASSERT_TRUE(header.has_value()) << pathOf(GetParam()) << " is missing or not Ogg Vorbis";
   EXPECT_EQ(header->rate, kRate);
   EXPECT_EQ(header->channels, 2);

@@ -17,6 +17,15 @@ struct Note {
   int velocity;
 };
 
+// A controller change within the music, e.g. 120 (all sound off) to cut a
+// ringing voice.
+struct Controller {
+  int tick;
+  int channel;
+  int number;
+  int value;
+};
+
 struct Voice {
   int channel;
   int program;  // General MIDI program, 0-based
@@ -29,6 +38,7 @@ struct Arrangement {
   int bars;
   std::vector<Voice> voices;
   std::vector<Note> notes;
+  std::vector<Controller> controllers{};
 
   int barTicks() const { return beatsPerBar * kTicksPerBeat; }
   int passTicks() const { return bars * barTicks(); }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tools/common/Command.h"
 #include "tools/tracks/Pcm.h"
 #include "tools/tracks/Smf.h"
 
@@ -18,24 +19,6 @@ namespace {
 // whose first samples step from silence by nature. About 12 ms, and shorter
 // than a sixteenth note, so no other attack lands there either.
 constexpr long kLoopLeadFrames = 256;
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-Result<Done> writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return Result<Done>::failure("cannot write " + path);
-  return Result<Done>::success({});
-}
-
-Result<Done> run(const std::string& command) {
-  if (std::system(command.c_str()) != 0) return Result<Done>::failure("failed: " + command);
-  return Result<Done>::success({});
-}
 
 Result<Done> renderAndEncode(const Arrangement& arrangement, const std::string& workStem, const std::string& outPath,
                              const RenderTools& tools) {
@@ -49,8 +32,9 @@ Result<Done> renderAndEncode(const Arrangement& arrangement, const std::string& 
   if (!written.ok()) return written;
   // Without chorus: its free-running modulation differs from one pass to
   // the next, which would put a step at the loop point.
-  auto ran = run(quoted(tools.fluidsynth) + " -ni -q -C0 -g 0.5 -O float -r " + std::to_string(kSampleRate) + " -F " +
-                 quoted(renderWav) + " " + quoted(tools.soundfont) + " " + quoted(renderMidi) + " > /dev/null");
+  auto ran = runCommand(shellQuoted(tools.fluidsynth) + " -ni -q -C0 -g 0.5 -O float -r " +
+                        std::to_string(kSampleRate) + " -F " + shellQuoted(renderWav) + " " +
+                        shellQuoted(tools.soundfont) + " " + shellQuoted(renderMidi) + " > /dev/null");
   if (!ran.ok()) return ran;
 
   auto rendered = readWav(renderWav);
@@ -69,7 +53,7 @@ Result<Done> renderAndEncode(const Arrangement& arrangement, const std::string& 
   written = writeWav(loopWav, loop);
   if (!written.ok()) return written;
   const std::string partial = outPath + ".partial";
-  ran = run(quoted(tools.oggenc) + " -Q -q 3 -o " + quoted(partial) + " " + quoted(loopWav));
+  ran = runCommand(shellQuoted(tools.oggenc) + " -Q -q 3 -o " + shellQuoted(partial) + " " + shellQuoted(loopWav));
   if (!ran.ok()) return ran;
   std::error_code error;
   std::filesystem::rename(partial, outPath, error);

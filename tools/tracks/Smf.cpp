@@ -48,6 +48,10 @@ std::vector<std::uint8_t> writeSmf(const Arrangement& arrangement, int passes, i
       events.push_back({offset + note.tick, 2, {byte(0x90 | note.channel), byte(note.pitch), byte(note.velocity)}});
       events.push_back({offset + note.tick + note.length, 1, {byte(0x80 | note.channel), byte(note.pitch), 0x40}});
     }
+    for (const Controller& change : arrangement.controllers) {
+      events.push_back(
+          {offset + change.tick, 1, {byte(0xB0 | change.channel), byte(change.number), byte(change.value)}});
+    }
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
