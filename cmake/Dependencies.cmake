@@ -35,7 +35,7 @@ pkg_check_modules(MPV REQUIRED mpv)
 # The mixer decodes Ogg Vorbis with libvorbisfile; the audio tests write
 # their Ogg fixtures with libvorbisenc.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 add_library(nimbrel_vorbisfile INTERFACE)
 target_link_libraries(nimbrel_vorbisfile INTERFACE PkgConfig::VORBISFILE)
 

@@ -2,50 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace engine {
 
 namespace {
-double fromDb(double db) { return std::pow(10.0, db / 20.0); }
-// The share of the way to its target that a one-pole follower covers per
-// frame, for the given time constant.
-double step(double ms, int rate) { return 1.0 - std::exp(-1000.0 / (ms * rate)); }
-// A gain this close to 1 has recovered: from there the mix passes untouched.
+// An envelope this close to 1 has recovered: from there the mix passes untouched.
 constexpr double kUnity = 1.0 - 1e-6;
+
+double recovered(double envelope) { return envelope > kUnity ? 1.0 : envelope; }
 }  // namespace
 
 Limiter::Limiter(int rate)
-    : threshold_(fromDb(kThresholdDb)),
-      ceiling_(fromDb(kCeilingDb)),
-      attack_(step(kAttackMs, rate)),
-      release_(step(kReleaseMs, rate)) {}
-
-float Limiter::bend(float sample) const {
-  const double size = std::fabs(sample);
-  if (size <= threshold_) return sample;
-  // Slope 1 at the threshold, approaching the ceiling and never reaching it.
-  const double room = ceiling_ - threshold_;
-  const double bent = threshold_ + room * std::tanh((size - threshold_) / room);
-  return static_cast<float>(std::copysign(std::min(bent, ceiling_ * 0.9999), sample));
+    : ceiling_(std::pow(10.0, kCeilingDb / 20.0)), release_(1.0 - std::exp(-1000.0 / (kReleaseMs * rate))) {
+  history_.fill(1.0);
 }
 
-void Limiter::process(float* frames, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    float& left = frames[2 * i];
-    float& right = frames[2 * i + 1];
-    const double peak = std::max(std::fabs(left), std::fabs(right));
-    const double target = peak > threshold_ ? threshold_ / peak : 1.0;
-    gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);
-    if (gain_ > kUnity) gain_ = 1.0;
-    if (gain_ == 1.0 && peak <= threshold_) continue;
-    left = bend(static_cast<float>(left * gain_));
-    right = bend(static_cast<float>(right * gain_));
+void Limiter::push(double envelope) {
+  envelope_ = envelope;
+  newest_ = (newest_ + 1) % history_.size();
+  history_[newest_] = envelope;
+}
+
+double Limiter::needed(const float* window) const {
+  double hold = 1.0;
+  for (std::size_t j = 0; j <= kLookahead; ++j) {
+    const double peak = std::max(std::fabs(window[2 * j]), std::fabs(window[2 * j + 1]));
+    if (peak > ceiling_) hold = std::min(hold, ceiling_ / peak);
   }
+  return hold;
+}
+
+float Limiter::next(const float* window) {
+  push(std::min(needed(window), recovered(envelope_ + (1.0 - envelope_) * release_)));
+  // Every value averaged held the frame going out, so the average is low
+  // enough for it.
+  return static_cast<float>(std::accumulate(history_.begin(), history_.end(), 0.0) /
+                            static_cast<double>(history_.size()));
+}
+
+void Limiter::rethink(const float* window) {
+  const double hold = needed(window);
+  envelope_ = std::min(envelope_, hold);
+  for (double& value : history_) value = std::min(value, hold);
 }
 
 void Limiter::idle(std::size_t count) {
-  gain_ = 1.0 - (1.0 - gain_) * std::pow(1.0 - release_, static_cast<double>(count));
-  if (gain_ > kUnity) gain_ = 1.0;
+  if (envelope_ == 1.0 && history_[newest_] == 1.0) return;
+  const std::size_t exact = std::min(count, history_.size());
+  // The envelope after `count - exact` frames of release, then the rest frame by frame.
+  const double start = recovered(1.0 - (1.0 - envelope_) * std::pow(1.0 - release_, double(count - exact)));
+  envelope_ = start;
+  for (std::size_t i = 0; i < exact; ++i) push(recovered(envelope_ + (1.0 - envelope_) * release_));
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kBlockFrames = 512;
-const float kHeadroom = static_cast<float>(std::pow(10.0, Mixer::kHeadroomDb / 20.0));
 const float kFadeStep = static_cast<float>(1000.0 / (Mixer::kFadeMs * kMixRate));
 }  // namespace
 
@@ -26,7 +25,10 @@ struct Mixer::Voice {
   bool done = false;
 };
 
-Mixer::Mixer() : scratch_(kBlockFrames * kMixChannels), limiter_(kMixRate) {}
+Mixer::Mixer()
+    : scratch_(kBlockFrames * kMixChannels),
+      ahead_((kLookahead + kBlockFrames + 1) * kMixChannels),
+      limiter_(kMixRate) {}
 
 Mixer::~Mixer() = default;
 
@@ -35,10 +37,12 @@ int Mixer::add(std::unique_ptr<FrameSource> source, double gainDb, double pan) {
   const double side = std::clamp(pan, -1.0, 1.0);
   auto voice = std::make_unique<Voice>();
   voice->source = std::move(source);
-  voice->left = static_cast<float>(gain * std::min(1.0, 1.0 - side));
-  voice->right = static_cast<float>(gain * std::min(1.0, 1.0 + side));
+  voice->left = static_cast<float>(kHeadroom * gain * std::min(1.0, 1.0 - side));
+  voice->right = static_cast<float>(kHeadroom * gain * std::min(1.0, 1.0 + side));
   const std::lock_guard lock(mutex_);
   voice->id = nextVoice_++;
+  mixVoice(*voice, ahead_.data(), kLookahead);
+  limiter_.rethink(ahead_.data());
   voices_.push_back(std::move(voice));
   return voices_.back()->id;
 }
@@ -84,7 +88,8 @@ std::unique_ptr<MixListener> Mixer::setListener(std::unique_ptr<MixListener> lis
 void Mixer::render(float* out, std::size_t frames) {
   const std::lock_guard lock(mutex_);
   std::erase_if(voices_, [](const auto& v) { return v->done; });
-  if (voices_.empty() && !listener_) {
+  const auto lookahead = ahead_.begin() + static_cast<std::ptrdiff_t>(kLookahead * kMixChannels);
+  if (voices_.empty() && !listener_ && std::all_of(ahead_.begin(), lookahead, [](float s) { return s == 0.0f; })) {
     std::fill_n(out, frames * kMixChannels, 0.0f);
     limiter_.idle(frames);
     return;
@@ -92,41 +97,46 @@ void Mixer::render(float* out, std::size_t frames) {
   for (std::size_t at = 0; at < frames; at += kBlockFrames) {
     const std::size_t count = std::min(kBlockFrames, frames - at);
     float* block = out + at * kMixChannels;
-    mixBlock(block, count);
-    limiter_.process(block, count);
+    // The limiter reads one frame past the look-ahead for the last frame out.
+    std::fill(lookahead, ahead_.end(), 0.0f);
+    for (const auto& voice : voices_) mixVoice(*voice, &*lookahead, count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const float gain = limiter_.next(&ahead_[i * kMixChannels]);
+      block[2 * i] = ahead_[2 * i] * gain;
+      block[2 * i + 1] = ahead_[2 * i + 1] * gain;
+    }
+    std::copy(ahead_.begin() + static_cast<std::ptrdiff_t>(count * kMixChannels),
+              ahead_.begin() + static_cast<std::ptrdiff_t>((count + kLookahead) * kMixChannels), ahead_.begin());
+    std::fill(lookahead, ahead_.end(), 0.0f);
     if (listener_) listener_->heard(block, count);
   }
   std::erase_if(voices_, [](const auto& v) { return v->done; });
 }
 
-void Mixer::mixBlock(float* out, std::size_t frames) {
-  std::fill_n(out, frames * kMixChannels, 0.0f);
-  for (const auto& voice : voices_) {
-    if (voice->done || voice->paused) continue;
-    const bool fadingOut = voice->fading != Voice::Fading::In;
-    // A fade out reads no further than it sounds, so a resume carries on
-    // from the first frame not heard.
-    const std::size_t fadeFrames = static_cast<std::size_t>(std::ceil(voice->fade / kFadeStep));
-    const std::size_t wanted = fadingOut ? std::min(frames, fadeFrames) : frames;
-    const std::size_t got = voice->source->read(scratch_.data(), wanted);
-    for (std::size_t i = 0; i < got; ++i) {
-      const float fade = voice->fade;
-      out[2 * i] += scratch_[2 * i] * voice->left * fade;
-      out[2 * i + 1] += scratch_[2 * i + 1] * voice->right * fade;
-      if (fadingOut) {
-        voice->fade = std::max(0.0f, voice->fade - kFadeStep);
-      } else if (voice->fade < 1.0f) {
-        voice->fade = std::min(1.0f, voice->fade + kFadeStep);
-      }
-    }
-    if (got < wanted) {
-      voice->done = true;
-    } else if (fadingOut && voice->fade <= 0.0f) {
-      if (voice->fading == Voice::Fading::ToStop) voice->done = true;
-      voice->paused = voice->fading == Voice::Fading::ToPause;
+void Mixer::mixVoice(Voice& voice, float* out, std::size_t frames) {
+  if (voice.done || voice.paused) return;
+  const bool fadingOut = voice.fading != Voice::Fading::In;
+  // A fade out reads no further than it sounds, so a resume carries on
+  // from the first frame not heard.
+  const std::size_t fadeFrames = static_cast<std::size_t>(std::ceil(voice.fade / kFadeStep));
+  const std::size_t wanted = fadingOut ? std::min(frames, fadeFrames) : frames;
+  const std::size_t got = voice.source->read(scratch_.data(), wanted);
+  for (std::size_t i = 0; i < got; ++i) {
+    const float fade = voice.fade;
+    out[2 * i] += scratch_[2 * i] * voice.left * fade;
+    out[2 * i + 1] += scratch_[2 * i + 1] * voice.right * fade;
+    if (fadingOut) {
+      voice.fade = std::max(0.0f, voice.fade - kFadeStep);
+    } else if (voice.fade < 1.0f) {
+      voice.fade = std::min(1.0f, voice.fade + kFadeStep);
     }
   }
-  for (std::size_t i = 0; i < frames * kMixChannels; ++i) out[i] *= kHeadroom;
+  if (got < wanted) {
+    voice.done = true;
+  } else if (fadingOut && voice.fade <= 0.0f) {
+    if (voice.fading == Voice::Fading::ToStop) voice.done = true;
+    voice.paused = voice.fading == Voice::Fading::ToPause;
+  }
 }
 
 }  // namespace engine

@@ -23,12 +23,16 @@ class MixListener {
 // Sums any number of voices into the mixer's format (MixFormat.h), then
 // lowers the sum by the headroom and limits it. Each voice is a source in
 // that format with a gain and a pan; it leaves the mix when its source ends
-// or after the fade of a stop. Every call takes the mixer's lock, so a
-// device may render on a thread of its own; what a call is given is built
-// beforehand, outside the lock.
+// or after the fade of a stop. The limiter looks kLookahead frames ahead, so
+// the voices are mixed that far ahead of what goes out; a voice added joins
+// at the next frame out all the same (its first frames are mixed into the
+// look-ahead at once), while a pause or a stop takes effect that much later.
+// Every call takes the mixer's lock, so a device may render on a thread of
+// its own; what a call is given is built beforehand, outside the lock.
 class Mixer {
  public:
-  static constexpr double kHeadroomDb = -6.0;
+  static constexpr double kHeadroom = 0.5;  // -6 dB
+  static constexpr std::size_t kLookahead = Limiter::kLookahead;
   // Pause, resume and stop ramp the voice over this long, so nothing clicks.
   static constexpr double kFadeMs = 5.0;
 
@@ -54,12 +58,16 @@ class Mixer {
  private:
   struct Voice;
 
-  void mixBlock(float* out, std::size_t frames);
+  // Adds `frames` frames of the voice into `out`, scaled and faded.
+  void mixVoice(Voice& voice, float* out, std::size_t frames);
   Voice* find(int voice);
 
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Voice>> voices_;  // in start order
   std::vector<float> scratch_;
+  // The sum for the next kLookahead frames to go out, and room to mix a
+  // block beyond them.
+  std::vector<float> ahead_;
   Limiter limiter_;
   std::unique_ptr<MixListener> listener_;
   int nextVoice_ = 1;

@@ -6,18 +6,19 @@
 
 namespace engine {
 
+// Stays where it is made: libvorbisfile keeps pointers into it.
 struct VorbisFileSource::File {
   OggVorbis_File vorbis{};
-  ~File() { ov_clear(&vorbis); }
+  bool opened = false;  // a failed ov_fopen leaves nothing to clear
+  ~File() {
+    if (opened) ov_clear(&vorbis);
+  }
 };
 
 std::unique_ptr<VorbisFileSource> VorbisFileSource::open(const std::filesystem::path& file, int plays) {
   auto opened = std::make_unique<File>();
-  if (ov_fopen(file.c_str(), &opened->vorbis) != 0) {
-    // ov_fopen leaves nothing to clear when it fails.
-    opened.release();
-    return nullptr;
-  }
+  if (ov_fopen(file.c_str(), &opened->vorbis) != 0) return nullptr;
+  opened->opened = true;
   const vorbis_info* info = ov_info(&opened->vorbis, -1);
   if (info == nullptr || info->channels <= 0 || info->rate <= 0) return nullptr;
   return std::unique_ptr<VorbisFileSource>(

@@ -1,0 +1,51 @@
+#pragma once
+// An engine whose sound goes through the mixer, rendered by virtual time,
+// with a folder for the sound files a test makes and a recording of the mix.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SoundFiles.h"
+#include "engine/runtime/Engine.h"
+#include "support/TempDir.h"
+
+namespace engine {
+
+class MixHarness {
+ public:
+  MixHarness() : engine_(EngineOptions{}, std::make_unique<MixerAudio>()) {}
+
+  Engine& engine() { return engine_; }
+  Audio& audio() { return engine_.audio(); }
+  Scheduler& clock() { return engine_.scheduler(); }
+  std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+
+  std::filesystem::path wav(const std::string& name, const testfiles::Pcm& pcm) const {
+    testfiles::writeWav(file(name), pcm);
+    return file(name);
+  }
+  std::filesystem::path ogg(const std::string& name, const testfiles::Pcm& pcm) const {
+    testfiles::writeOgg(file(name), pcm);
+    return file(name);
+  }
+
+  void record() { ASSERT_TRUE(audio().startRecording(file("mix.wav"))); }
+  testfiles::Recording recording() {
+    audio().stopRecording();
+    return testfiles::readRecording(file("mix.wav"));
+  }
+
+  void advanceToMs(double ms) { clock().advanceTo(fromMillis(ms)); }
+
+  // The first frame of the mix at or after engine time `us`.
+  static std::int64_t frameAt(Micros us) { return us * 44100 / 1'000'000; }
+
+ private:
+  testsupport::TempDir dir_;
+  Engine engine_;
+};
+
+}  // namespace engine
