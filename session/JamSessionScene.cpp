@@ -256,12 +256,11 @@ std::optional<engine::VoiceId> JamSessionScene::soundNote(int midi) {
   return voice;
 }
 
+// Each note of a played position stops the one before, as a player's
+// fingers do, so the run is heard note by note rather than as a chord.
 void JamSessionScene::soundPlayedNote(int midi) {
-  const auto voice = soundNote(midi);
-  if (!voice) return;
-  auto& audio = app_.engine.audio();
-  std::erase_if(playedVoices_, [&audio](engine::VoiceId v) { return !audio.sounding(v); });
-  playedVoices_.push_back(*voice);
+  silenceNotes();
+  if (const auto voice = soundNote(midi)) playedVoices_.push_back(*voice);
 }
 
 void JamSessionScene::silenceNotes() {

@@ -284,7 +284,8 @@ TEST_F(FretboardLayout, TheSceneIsBuiltInItsOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"background", "topBar", "sessionTitle", "countDownText", "lessonName",
                                              "butHome", "noteinfo", "neckShaded", "neck", "LettersGroup",
                                              "fretsBackground", "fretMarks", "navigationBar", "butPrev", "butNext",
-                                             "butLoop", "butRestart", "butSet", "noteSheetGroup"}));
+                                             "butLoop", "butRestart", "butPlay", "butSet", "litGroup",
+                                             "noteSheetGroup"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "session/PositionNotes.h"
-
 #include <gtest/gtest.h>
+
+#include "session/PositionNotes.h"
 
 namespace nimbrel {
 namespace {

@@ -1,9 +1,9 @@
-#include "session/PositionPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "session/PositionPlayer.h"
 
 namespace nimbrel {
 namespace {
@@ -35,11 +35,10 @@ TEST(PositionPlayer, SoundsEachNoteOneStepAfterTheLastAndLetsTheLastRing) {
   EXPECT_TRUE(player.playing());
   scheduler.advanceBy(5000);
   EXPECT_FALSE(player.playing());
-  EXPECT_EQ(log.lines, (std::vector<std::string>{
-                           "t=0 light 48 on", "t=0 sound 48",                         //
-                           "t=600 light 48 off", "t=600 light 50 on", "t=600 sound 50",  //
-                           "t=1200 light 50 off", "t=1200 light 48 on", "t=1200 sound 48",
-                           "t=1800 light 48 off", "t=1800 ended"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"t=0 light 48 on", "t=0 sound 48",                            //
+                                                 "t=600 light 48 off", "t=600 light 50 on", "t=600 sound 50",  //
+                                                 "t=1200 light 50 off", "t=1200 light 48 on", "t=1200 sound 48",
+                                                 "t=1800 light 48 off", "t=1800 ended"}));
 }
 
 TEST(PositionPlayer, StoppingPutsTheNoteOutAndCutsTheSound) {
@@ -51,9 +50,9 @@ TEST(PositionPlayer, StoppingPutsTheNoteOutAndCutsTheSound) {
   player.stop();
   player.stop();  // nothing more
   scheduler.advanceBy(5000);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"t=0 light 40 on", "t=0 sound 40", "t=500 light 40 off",
-                                                 "t=500 light 45 on", "t=500 sound 45", "t=700 light 45 off",
-                                                 "t=700 silence", "t=700 ended"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"t=0 light 40 on", "t=0 sound 40", "t=500 light 40 off", "t=500 light 45 on",
+                                      "t=500 sound 45", "t=700 light 45 off", "t=700 silence", "t=700 ended"}));
 }
 
 TEST(PositionPlayer, PlayingAgainStartsOverAndAnEmptyRunPlaysNothing) {
@@ -68,8 +67,8 @@ TEST(PositionPlayer, PlayingAgainStartsOverAndAnEmptyRunPlaysNothing) {
   player.play({64});
   scheduler.advanceBy(3000);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"t=0 light 60 on", "t=0 sound 60", "t=300 light 60 off",
-                                                 "t=300 silence", "t=300 ended", "t=300 light 64 on",
-                                                 "t=300 sound 64", "t=900 light 64 off", "t=900 ended"}));
+                                                 "t=300 silence", "t=300 ended", "t=300 light 64 on", "t=300 sound 64",
+                                                 "t=900 light 64 off", "t=900 ended"}));
 }
 
 }  // namespace
