@@ -81,17 +81,23 @@ Result<Done> levelNote(tracks::Pcm& mono, double ceilingDbfs) {
   const auto measured = loudestMomentaryLufs(mono);
   if (!measured) return Result<Done>::failure("the note is silent");
   const auto ceiling = static_cast<float>(std::pow(10.0, ceilingDbfs / 20.0));
-  // Limiting takes a little loudness away, so the gain is found again
-  // until the limited note measures the target.
+  // Limiting takes loudness away, the more the higher the gain, so the gain
+  // is found by the secant method on loudness against gain, from the gain
+  // that would reach the target without limiting.
   double gainDb = kTargetLufs - *measured;
-  for (int round = 0; round < 8; ++round) {
+  double previousGain = 0;
+  double previousLoudness = *measured;
+  for (int round = 0; round < 20; ++round) {
     mono.samples = source;
     tracks::applyGainDb(mono, gainDb);
     if (tracks::peakDbfs(mono) > ceilingDbfs) limit(mono.samples, ceiling, mono.sampleRate);
     const auto now = loudestMomentaryLufs(mono);
     if (!now) return Result<Done>::failure("the note is silent after limiting");
     if (std::fabs(*now - kTargetLufs) < 0.05) return Result<Done>::success({});
-    gainDb += kTargetLufs - *now;
+    const double slope = (*now - previousLoudness) / (gainDb - previousGain);
+    previousGain = gainDb;
+    previousLoudness = *now;
+    gainDb += (kTargetLufs - *now) / std::clamp(slope, 0.05, 1.0);
   }
   return Result<Done>::failure("the note does not reach " + std::to_string(kTargetLufs) + " LUFS under the ceiling");
 }
