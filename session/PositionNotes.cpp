@@ -27,6 +27,14 @@ std::vector<MarkedNote> markedNotes(const SessionPosition& position, Instrument 
   return notes;
 }
 
+std::set<int> markedPitches(Instrument instrument, const SessionFile& session) {
+  std::set<int> pitches;
+  for (const SessionPosition& position : session.positions) {
+    for (const MarkedNote& note : markedNotes(position, instrument)) pitches.insert(note.midi);
+  }
+  return pitches;
+}
+
 std::vector<int> runOrder(const std::vector<MarkedNote>& notes) {
   std::vector<int> up;
   up.reserve(notes.size());

@@ -3,6 +3,7 @@
 // through them: every distinct pitch once from the lowest to the highest and
 // back down, the top one not played twice.
 #include <cstddef>
+#include <set>
 #include <vector>
 
 #include "catalogue/Instrument.h"
@@ -21,6 +22,9 @@ struct MarkedNote {
 // when its necklocation names no fret; rows beyond the instrument's strings
 // are left out.
 std::vector<MarkedNote> markedNotes(const SessionPosition& position, Instrument instrument);
+
+// Every pitch that a note of the session marks, in any position.
+std::set<int> markedPitches(Instrument instrument, const SessionFile& session);
 
 // The distinct pitches up from the lowest and back down: {48, 50, 52}
 // becomes {48, 50, 52, 50, 48}.

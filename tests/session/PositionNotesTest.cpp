@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "session/PositionNotes.h"
 
 namespace nimbrel {
@@ -38,16 +41,55 @@ TEST(MarkedNotes, TheUkulelesGStringSoundsAboveItsCString) {
   EXPECT_EQ(pitchesOf(markedNotes(p, Instrument::BariUke)), (std::vector<int>{64, 59, 55, 50}));
 }
 
-TEST(MarkedNotes, WhatNamesNoPitchIsLeftOut) {
-  SessionPosition p{.necklocation = "", .title = "", .musicfile = {}, .rows = {}};
-  // Empty text is fret 0; codes other than the four note kinds are no notes;
-  // a fifth row on a four-string bass has no string.
-  p.rows = {rowOf({{1, "N"}, {2, "X"}, {3, ""}}), {}, {}, {}, rowOf({{1, "R"}})};
-  EXPECT_EQ(pitchesOf(markedNotes(p, Instrument::Bass4)), (std::vector<int>{43}));
-  for (const char* fret : {"x", "-1", "25", "1.5", " 3"}) {
-    p.necklocation = fret;
-    EXPECT_TRUE(markedNotes(p, Instrument::Bass4).empty()) << fret;
+SessionPosition positionAt(const std::string& necklocation, std::size_t row, std::size_t column,
+                           const std::string& code) {
+  SessionPosition position{.necklocation = necklocation, .title = "", .musicfile = std::nullopt, .rows = {}};
+  position.rows.resize(6);
+  position.rows[row].codes[column] = code;
+  return position;
+}
+
+TEST(MarkedNotes, OneCellsPitchOrNone) {
+  const struct {
+    const char* what;
+    Instrument instrument;
+    std::string necklocation;
+    std::size_t row;
+    std::size_t column;
+    std::string code;
+    std::optional<int> pitch;
+  } cases[] = {
+      {"guitar low e open", Instrument::Guitar, "0", 5, 0, "N", 40},
+      {"guitar high e, fret 5 + 2", Instrument::Guitar, "5", 0, 2, "R", 71},
+      {"empty necklocation is fret 0", Instrument::Guitar, "", 4, 3, "O", 48},
+      {"bass4 low e open", Instrument::Bass4, "0", 3, 0, "B", 28},
+      {"bass5 low b on row 1", Instrument::Bass5, "0", 0, 0, "N", 23},
+      {"ukulele g sounds g4", Instrument::Ukulele, "0", 3, 0, "N", 67},
+      {"ukulele c", Instrument::Ukulele, "2", 2, 1, "N", 63},
+      {"baritone d", Instrument::BariUke, "12", 3, 6, "N", 68},
+      {"no note code", Instrument::Guitar, "0", 0, 0, "n", std::nullopt},
+      {"empty code", Instrument::Guitar, "0", 0, 0, "", std::nullopt},
+      {"necklocation no number", Instrument::Guitar, "x", 0, 0, "N", std::nullopt},
+      {"necklocation below the nut", Instrument::Guitar, "-1", 0, 0, "N", std::nullopt},
+      {"necklocation past the neck", Instrument::Guitar, "30", 0, 0, "N", std::nullopt},
+      {"necklocation with a space", Instrument::Guitar, " 3", 0, 0, "N", std::nullopt},
+      {"row beyond the strings", Instrument::Bass4, "0", 4, 0, "N", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto notes = markedNotes(positionAt(c.necklocation, c.row, c.column, c.code), c.instrument);
+    const std::optional<int> pitch = notes.empty() ? std::nullopt : std::optional<int>(notes[0].midi);
+    EXPECT_EQ(pitch, c.pitch) << c.what;
+    EXPECT_LE(notes.size(), 1u) << c.what;
   }
+}
+
+TEST(MarkedNotes, MarkedPitchesAreEveryMarkedCellOfEveryPosition) {
+  SessionFile session;
+  session.positions.push_back(positionAt("0", 5, 0, "N"));
+  session.positions.push_back(positionAt("3", 5, 2, "R"));
+  session.positions.back().rows[0].codes[1] = "B";
+  session.positions.push_back(positionAt("x", 0, 0, "N"));
+  EXPECT_EQ(markedPitches(Instrument::Guitar, session), (std::set<int>{40, 45, 68}));
 }
 
 struct RunCase {

@@ -16,7 +16,7 @@
 
 #include "catalogue/NoteSample.h"
 #include "catalogue/SeedList.h"
-#include "session/CellPitch.h"
+#include "session/PositionNotes.h"
 #include "session/SessionFile.h"
 #include "support/PitchMeter.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "tools/samples/ShippedPitches.h"
 
 #include "catalogue/SeedList.h"
-#include "session/CellPitch.h"
+#include "session/PositionNotes.h"
 #include "session/SessionFile.h"
 
 namespace nimbrel::samples {
