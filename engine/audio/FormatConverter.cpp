@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <numeric>
 #include <vector>
 
 #include "engine/audio/MixFormat.h"
@@ -10,7 +11,9 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kInputBlock = 1024;
-}
+// More than SDL's resampler keeps back, in frames of the mix.
+constexpr std::size_t kTailFrames = 4096;
+}  // namespace
 
 std::unique_ptr<FrameSource> FormatConverter::wrap(std::unique_ptr<FrameSource> source) {
   if (!source) return nullptr;
@@ -23,7 +26,10 @@ std::unique_ptr<FrameSource> FormatConverter::wrap(std::unique_ptr<FrameSource> 
 }
 
 FormatConverter::FormatConverter(std::unique_ptr<FrameSource> source, SDL_AudioStream* stream)
-    : source_(std::move(source)), stream_(stream) {}
+    : source_(std::move(source)), stream_(stream) {
+  const auto period = static_cast<std::size_t>(source_->rate() / std::gcd(source_->rate(), kMixRate));
+  block_ = period * ((kInputBlock + period - 1) / period);
+}
 
 FormatConverter::~FormatConverter() { SDL_FreeAudioStream(stream_); }
 
@@ -31,24 +37,41 @@ int FormatConverter::rate() const { return kMixRate; }
 
 int FormatConverter::channels() const { return kMixChannels; }
 
+void FormatConverter::feed() {
+  const auto width = static_cast<std::size_t>(source_->channels());
+  std::vector<float> block(block_ * width, 0.0f);
+  if (sourceEnded_) {
+    // After the end: silence that pushes the held-back frames out.
+    const std::size_t tail = kTailFrames * static_cast<std::size_t>(source_->rate()) / kMixRate + block_;
+    block.assign(tail * width, 0.0f);
+    SDL_AudioStreamPut(stream_, block.data(), static_cast<int>(block.size() * sizeof(float)));
+    SDL_AudioStreamFlush(stream_);
+    return;
+  }
+  const std::size_t got = source_->read(block.data(), block_);
+  framesIn_ += got;
+  if (got > 0 && SDL_AudioStreamPut(stream_, block.data(), static_cast<int>(got * width * sizeof(float))) != 0) {
+    framesIn_ = 0;
+  }
+  if (got < block_) {
+    sourceEnded_ = true;
+    feed();
+  }
+}
+
 std::size_t FormatConverter::read(float* out, std::size_t frames) {
   constexpr int kFrameBytes = static_cast<int>(sizeof(float)) * kMixChannels;
   const int wanted = static_cast<int>(frames) * kFrameBytes;
-  std::vector<float> block;
-  while (SDL_AudioStreamAvailable(stream_) < wanted && !sourceEnded_) {
-    block.resize(kInputBlock * static_cast<std::size_t>(source_->channels()));
-    const std::size_t got = source_->read(block.data(), kInputBlock);
-    if (got > 0) {
-      const int bytes = static_cast<int>(got * static_cast<std::size_t>(source_->channels()) * sizeof(float));
-      if (SDL_AudioStreamPut(stream_, block.data(), bytes) != 0) sourceEnded_ = true;
-    }
-    if (got < kInputBlock) {
-      sourceEnded_ = true;
-      SDL_AudioStreamFlush(stream_);
-    }
-  }
+  while (SDL_AudioStreamAvailable(stream_) < wanted && !sourceEnded_) feed();
   const int bytes = SDL_AudioStreamGet(stream_, out, wanted);
-  return bytes <= 0 ? 0 : static_cast<std::size_t>(bytes / kFrameBytes);
+  std::size_t got = bytes <= 0 ? 0 : static_cast<std::size_t>(bytes / kFrameBytes);
+  if (sourceEnded_) {
+    const std::size_t total = (framesIn_ * kMixRate + static_cast<std::size_t>(source_->rate()) / 2) /
+                              static_cast<std::size_t>(source_->rate());
+    got = std::min(got, total > framesOut_ ? total - framesOut_ : 0);
+  }
+  framesOut_ += got;
+  return got;
 }
 
 }  // namespace engine

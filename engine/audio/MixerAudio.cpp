@@ -85,7 +85,9 @@ std::optional<int> MixerAudio::playSample(const std::filesystem::path& file, dou
     }
     cached = std::make_shared<const Sound>(std::move(*sound));
   }
-  return mixer_->add(std::make_unique<SoundSource>(cached, 1), gainDb, pan);
+  std::unique_ptr<FrameSource> source = FormatConverter::wrap(std::make_unique<SoundSource>(cached, 1));
+  if (!source) return std::nullopt;
+  return mixer_->add(std::move(source), gainDb, pan);
 }
 
 void MixerAudio::pauseVoice(int voice) { mixer_->pause(voice); }

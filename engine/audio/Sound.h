@@ -10,9 +10,11 @@
 
 namespace engine {
 
-// A whole file decoded into the mixer's format.
+// A whole file decoded, at its own rate and channels.
 struct Sound {
-  std::vector<float> samples;  // interleaved, kMixChannels a frame
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> samples;  // interleaved
   [[nodiscard]] std::size_t frames() const;
 };
 
@@ -20,7 +22,9 @@ struct Sound {
 // nullopt when it is neither, is broken, or holds no sound at all.
 std::optional<Sound> decodeSound(const std::filesystem::path& file);
 
-// Plays a decoded sound `plays` times, or without end for 0.
+// Plays a decoded sound `plays` times, or without end for 0, at its own
+// rate (FormatConverter brings it to the mixer's): a loop joins the end to
+// the start before any resampling, so it has no seam.
 class SoundSource : public FrameSource {
  public:
   SoundSource(std::shared_ptr<const Sound> sound, int plays);

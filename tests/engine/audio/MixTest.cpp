@@ -117,17 +117,17 @@ class StreamLoop : public ::testing::TestWithParam<LoopCase> {};
 TEST_P(StreamLoop, LoopsWithoutAGapOrAStep) {
   const LoopCase& c = GetParam();
   MixHarness mix;
-  const auto tone = sine(441, c.rate, 2, 0.5, 0.5);
+  const auto tone = sine(441, c.rate, 2, 1.0, 0.5);  // 441 whole periods
   const auto file = c.ogg ? mix.ogg("loop.ogg", tone) : mix.wav("loop.wav", tone);
   auto stream = mix.audio().loadStream(file);
   ASSERT_TRUE(stream);
   mix.record();
   ASSERT_TRUE(mix.audio().play(*stream, 1, -1));
-  mix.advanceToMs(1600);
+  mix.advanceToMs(3100);
   const auto heard = mix.recording();
   const double ownStep = testsupport::largestStep(slice(heard.left, 5000, 10000));
   const double ownLevel = rmsDb(slice(heard.left, 5000, 10000));
-  for (const std::size_t loopPoint : {22050u, 44100u, 66150u}) {
+  for (const std::size_t loopPoint : {44100u, 88200u, 132300u}) {
     const auto around = slice(heard.left, loopPoint - 500, 1000);
     EXPECT_LE(testsupport::largestStep(around), ownStep * 1.05) << c.what << " at frame " << loopPoint;
     for (std::size_t at = loopPoint - 500; at < loopPoint + 500; at += 100) {
@@ -139,7 +139,7 @@ TEST_P(StreamLoop, LoopsWithoutAGapOrAStep) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamLoop,
                          ::testing::Values(LoopCase{"ogg_22050", true, 22050}, LoopCase{"ogg_44100", true, 44100},
-                                           LoopCase{"wav_22050", false, 22050}),
+                                           LoopCase{"wav_22050", false, 22050}, LoopCase{"wav_44100", false, 44100}),
                          [](const auto& c) { return std::string(c.param.what); });
 
 struct PitchCase {

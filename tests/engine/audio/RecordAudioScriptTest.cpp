@@ -54,9 +54,12 @@ TEST(RecordAudioScript, RecordsThePracticeScreensTrackForAsLongAsTimePasses) {
   testsupport::TempDir dir;
   const auto wav = dir / "practice.wav";
   ASSERT_EQ(
-      runScript(dir, "wait 300\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 250\ndump " +
-                         (dir / "before.json").string() + "\nrecord-audio " + wav.string() + "\nwait 3000\ndump " +
-                         (dir / "after.json").string() + "\nrecord-audio-stop\nwait 500\n" + "quit\n"),
+      // The backing track is off until the settings window turns it on.
+      runScript(dir,
+                "wait 300\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 250\ntap butSet\nwait 50\n"
+                "tap AudioSet\ntap buttonSave\nwait 250\ndump " +
+                    (dir / "before.json").string() + "\nrecord-audio " + wav.string() + "\nwait 3000\ndump " +
+                    (dir / "after.json").string() + "\nrecord-audio-stop\nwait 500\n" + "quit\n"),
       0);
   const auto before = readJson(dir / "before.json");
   const auto after = readJson(dir / "after.json");
