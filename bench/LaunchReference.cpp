@@ -5,9 +5,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <sqlite3.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <pugixml.hpp>
@@ -18,8 +18,9 @@ int main() {
   SDL_free(base);
   if (TTF_Init() != 0) return 1;
   const pugi::xml_document document;
+  OggVorbis_File vorbis{};
   const bool linked =
-      IMG_Linked_Version() && Mix_Linked_Version() && sqlite3_libversion_number() > 0 && !document.first_child();
+      IMG_Linked_Version() && ov_clear(&vorbis) == 0 && sqlite3_libversion_number() > 0 && !document.first_child();
   TTF_Quit();
   return linked ? 0 : 1;
 }

@@ -3,25 +3,23 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 if(EMSCRIPTEN)
   # The web build's libraries are static and named so (scripts/web-deps.sh);
   # the usual names stand for them.
-  foreach(sdl SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+  foreach(sdl SDL2 SDL2_image SDL2_ttf)
     if(NOT TARGET ${sdl}::${sdl} AND TARGET ${sdl}::${sdl}-static)
       add_library(${sdl}::${sdl} INTERFACE IMPORTED)
       target_link_libraries(${sdl}::${sdl} INTERFACE ${sdl}::${sdl}-static)
     endif()
   endforeach()
-  # SDL_mixer's package names only vorbisfile, which needs these after it.
+  # The mixer decodes Ogg Vorbis with libvorbisfile, which needs libvorbis
+  # and libogg after it.
+  find_library(NIMBREL_VORBISFILE_LIBRARY vorbisfile REQUIRED)
   find_library(NIMBREL_VORBIS_LIBRARY vorbis REQUIRED)
   find_library(NIMBREL_OGG_LIBRARY ogg REQUIRED)
-  target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE ${NIMBREL_VORBIS_LIBRARY} ${NIMBREL_OGG_LIBRARY})
-  # The mixer decodes Ogg Vorbis with libvorbisfile.
-  find_library(NIMBREL_VORBISFILE_LIBRARY vorbisfile REQUIRED)
   find_path(NIMBREL_VORBIS_INCLUDE_DIR vorbis/vorbisfile.h REQUIRED)
   add_library(nimbrel_vorbisfile INTERFACE)
   target_include_directories(nimbrel_vorbisfile SYSTEM INTERFACE ${NIMBREL_VORBIS_INCLUDE_DIR})

@@ -138,9 +138,8 @@ TEST_P(StreamLoop, LoopsWithoutAGapOrAStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamLoop,
-                         ::testing::Values(LoopCase{"ogg_22050", true, 22050, 1.3},
-                                           LoopCase{"ogg_44100", true, 44100, 1.3}, LoopCase{"wav_22050", false, 22050},
-                                           LoopCase{"wav_44100", false, 44100}),
+                         ::testing::Values(LoopCase{"ogg_22050", true, 22050}, LoopCase{"ogg_44100", true, 44100},
+                                           LoopCase{"wav_22050", false, 22050}, LoopCase{"wav_44100", false, 44100}),
                          [](const auto& c) { return std::string(c.param.what); });
 
 struct PitchCase {

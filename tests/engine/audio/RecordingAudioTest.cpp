@@ -48,5 +48,20 @@ TEST(RecordingAudio, PlayFailsForStreamsItDoesNotHold) {
   EXPECT_EQ(audio.calls().back(), "play 42 channel 1 loops -1 failed");
 }
 
+TEST(RecordingAudio, WritesDownSamplesAndTheirVoices) {
+  RecordingAudio audio;
+  const auto first = audio.playSample(dataDir / "backing_C_major.ogg", -6, 0.5);
+  const auto missing = audio.playSample(dataDir / "missing.wav", 0, 0);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(missing);
+  audio.pauseVoice(*first);
+  audio.resumeVoice(*first);
+  audio.stopVoice(*first);
+  EXPECT_FALSE(audio.voiceEnded(*first)) << "a silent sample never runs out";
+  EXPECT_EQ(audio.calls(),
+            (std::vector<std::string>{"sample backing_C_major.ogg gain -6 pan 0.5", "sample missing.wav failed",
+                                      "pause voice 1", "resume voice 1", "stop voice 1"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -163,6 +163,13 @@ TEST(ScriptParse, AppCommandsTakeTheRestOfTheLineOnceRegistered) {
   EXPECT_EQ(std::get<std::vector<ScriptCommand>>(recording)[0].text, "frames/a b");
   EXPECT_EQ(std::get<std::vector<ScriptCommand>>(recording)[1].op, ScriptOp::RecordStop);
   EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record\n")));
+  const auto sound = parseScript("record-audio takes/a b.wav\nrecord-audio-stop\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(sound));
+  EXPECT_EQ(std::get<std::vector<ScriptCommand>>(sound)[0].op, ScriptOp::RecordAudio);
+  EXPECT_EQ(std::get<std::vector<ScriptCommand>>(sound)[0].text, "takes/a b.wav");
+  EXPECT_EQ(std::get<std::vector<ScriptCommand>>(sound)[1].op, ScriptOp::RecordAudioStop);
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record-audio\n")));
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record-audio-stop now\n")));
 }
 
 }  // namespace

@@ -199,5 +199,24 @@ TEST(Scheduler, AfterPassHookRunsAfterTimersAndAfterFrameCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"timer", "settle"}));
 }
 
+TEST(Scheduler, TheClockHookHearsEveryNewTimeBeforeAnythingRunsThere) {
+  Scheduler s;
+  std::vector<std::string> log;
+  s.setClockHook([&](Micros now) { log.push_back("clock " + std::to_string(now)); });
+  s.addFrameListener([&](const FrameEvent& e) { log.push_back("frame " + std::to_string(e.time)); });
+  s.after(20, [&] { log.push_back("timer " + std::to_string(s.now())); });
+  s.advanceTo(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"frame 0"})) << "the clock has not moved";
+  log.clear();
+  s.advanceTo(40'000);
+  EXPECT_EQ(log, (std::vector<std::string>{"clock 16666", "frame 16666", "clock 33333", "timer 33333", "frame 33333",
+                                           "clock 40000"}));
+  log.clear();
+  s.advanceTo(40'000);
+  EXPECT_TRUE(log.empty());
+  s.setClockHook(nullptr);
+  s.advanceBy(100);
+}
+
 }  // namespace
 }  // namespace engine
