@@ -154,7 +154,8 @@ TEST(HearThePosition, TheNotesSoundOverTheTrackAndTheMixNeverClips) {
 }
 
 TEST(HearThePosition, ASuspendSilencesTrackAndNotesUntilResumeAndStopsThePlayedPosition) {
-  RecordedRun held(kGuitarCMajor, kTrackOn + "tap butPlay\nwait 2000\nevent suspend\nwait 3000\nevent resume\nwait 2000\n");
+  RecordedRun held(kGuitarCMajor,
+                   kTrackOn + "tap butPlay\nwait 2000\nevent suspend\nwait 3000\nevent resume\nwait 2000\n");
   ASSERT_EQ(held.status, 0);
   const auto& voices = held.dump["audio"]["voices"];
   ASSERT_GE(voices.size(), 2u);

@@ -191,8 +191,9 @@ std::optional<testsupport::Pitch> measuredSample(Instrument instrument, int midi
 TEST(NoteSampleAudio, TheUkulelesOpenGStringSoundsG4AboveItsOpenCString) {
   // Rows a, e, c, g: the c string is row 3, the re-entrant g string row 4.
   const SessionPosition open = openStrings(4, {2, 3});
-  const auto c = cellPitch(Instrument::Ukulele, open, 2, 0);
-  const auto g = cellPitch(Instrument::Ukulele, open, 3, 0);
+  const auto notes = markedNotes(open, Instrument::Ukulele);
+  ASSERT_EQ(notes.size(), 2u);
+  const std::optional<int> c = notes[0].midi, g = notes[1].midi;
   ASSERT_EQ(c, 60);
   ASSERT_EQ(g, 67);
   const auto heardC = measuredSample(Instrument::Ukulele, *c);
