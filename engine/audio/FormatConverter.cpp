@@ -39,18 +39,18 @@ int FormatConverter::channels() const { return kMixChannels; }
 
 void FormatConverter::feed() {
   const auto width = static_cast<std::size_t>(source_->channels());
-  std::vector<float> block(block_ * width, 0.0f);
   if (sourceEnded_) {
     // After the end: silence that pushes the held-back frames out.
     const std::size_t tail = kTailFrames * static_cast<std::size_t>(source_->rate()) / kMixRate + block_;
-    block.assign(tail * width, 0.0f);
-    SDL_AudioStreamPut(stream_, block.data(), static_cast<int>(block.size() * sizeof(float)));
+    input_.assign(tail * width, 0.0f);
+    SDL_AudioStreamPut(stream_, input_.data(), static_cast<int>(input_.size() * sizeof(float)));
     SDL_AudioStreamFlush(stream_);
     return;
   }
-  const std::size_t got = source_->read(block.data(), block_);
+  input_.resize(block_ * width);
+  const std::size_t got = source_->read(input_.data(), block_);
   framesIn_ += got;
-  if (got > 0 && SDL_AudioStreamPut(stream_, block.data(), static_cast<int>(got * width * sizeof(float))) != 0) {
+  if (got > 0 && SDL_AudioStreamPut(stream_, input_.data(), static_cast<int>(got * width * sizeof(float))) != 0) {
     framesIn_ = 0;
   }
   if (got < block_) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/FrameSource.h"
 
@@ -38,6 +39,7 @@ class FormatConverter : public FrameSource {
 
   _SDL_AudioStream* stream_;
   std::size_t block_;  // input frames a put, a whole number of periods
+  std::vector<float> input_;
   std::size_t framesIn_ = 0;
   std::size_t framesOut_ = 0;
   bool sourceEnded_ = false;

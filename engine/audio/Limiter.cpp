@@ -21,7 +21,14 @@ Limiter::Limiter(int rate)
 void Limiter::push(double envelope) {
   envelope_ = envelope;
   newest_ = (newest_ + 1) % history_.size();
+  if (history_[newest_] < 1.0) --heldBack_;
   history_[newest_] = envelope;
+  if (envelope < 1.0) ++heldBack_;
+}
+
+bool Limiter::under(const float* frames, std::size_t count) const {
+  const auto limit = static_cast<float>(ceiling_);
+  return std::all_of(frames, frames + 2 * count, [limit](float s) { return std::fabs(s) <= limit; });
 }
 
 double Limiter::needed(const float* window) const {
@@ -45,10 +52,12 @@ void Limiter::rethink(const float* window) {
   const double hold = needed(window);
   envelope_ = std::min(envelope_, hold);
   for (double& value : history_) value = std::min(value, hold);
+  heldBack_ =
+      static_cast<std::size_t>(std::count_if(history_.begin(), history_.end(), [](double v) { return v < 1.0; }));
 }
 
 void Limiter::idle(std::size_t count) {
-  if (envelope_ == 1.0 && history_[newest_] == 1.0) return;
+  if (atRest()) return;
   const std::size_t exact = std::min(count, history_.size());
   // The envelope after `count - exact` frames of release, then the rest frame by frame.
   const double start = recovered(1.0 - (1.0 - envelope_) * std::pow(1.0 - release_, double(count - exact)));

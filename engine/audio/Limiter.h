@@ -27,6 +27,11 @@ class Limiter {
   // the gain drops at once as far as they need, rather than ride at the
   // ceiling until the ramp catches up.
   void rethink(const float* window);
+  // True when the gain is 1 and holds nothing back: then frames that stay
+  // under the ceiling pass as they are, and next() would change nothing.
+  [[nodiscard]] bool atRest() const { return envelope_ == 1.0 && heldBack_ == 0; }
+  // True when none of `count` interleaved frames is over the ceiling.
+  [[nodiscard]] bool under(const float* frames, std::size_t count) const;
   // As if `count` frames of silence had gone out.
   void idle(std::size_t count);
 
@@ -40,6 +45,7 @@ class Limiter {
   double envelope_ = 1.0;
   std::array<double, kLookahead + 1> history_;  // the envelope's last values
   std::size_t newest_ = 0;
+  std::size_t heldBack_ = 0;  // values in the history under 1
 };
 
 }  // namespace engine

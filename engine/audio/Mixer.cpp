@@ -100,10 +100,14 @@ void Mixer::render(float* out, std::size_t frames) {
     // The limiter reads one frame past the look-ahead for the last frame out.
     std::fill(lookahead, ahead_.end(), 0.0f);
     for (const auto& voice : voices_) mixVoice(*voice, &*lookahead, count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const float gain = limiter_.next(&ahead_[i * kMixChannels]);
-      block[2 * i] = ahead_[2 * i] * gain;
-      block[2 * i + 1] = ahead_[2 * i + 1] * gain;
+    if (limiter_.atRest() && limiter_.under(ahead_.data(), count + kLookahead + 1)) {
+      std::copy_n(ahead_.begin(), count * kMixChannels, block);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const float gain = limiter_.next(&ahead_[i * kMixChannels]);
+        block[2 * i] = ahead_[2 * i] * gain;
+        block[2 * i + 1] = ahead_[2 * i + 1] * gain;
+      }
     }
     std::copy(ahead_.begin() + static_cast<std::ptrdiff_t>(count * kMixChannels),
               ahead_.begin() + static_cast<std::ptrdiff_t>((count + kLookahead) * kMixChannels), ahead_.begin());

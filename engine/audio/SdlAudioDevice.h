@@ -19,7 +19,7 @@ class SdlAudioDevice {
   ~SdlAudioDevice();
 
  private:
-  SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}
+  explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}
   static void pull(void* self, std::uint8_t* stream, int bytes);
 
   Mixer& mixer_;

@@ -60,7 +60,8 @@ void WavRecording::writeHeader() {
 
 void WavRecording::heard(const float* frames, std::size_t count) {
   const std::size_t samples = count * kMixChannels;
-  std::vector<std::uint8_t> bytes(samples * 2);
+  std::vector<std::uint8_t>& bytes = bytes_;
+  bytes.resize(samples * 2);
   for (std::size_t i = 0; i < samples; ++i) {
     const float level = std::clamp(frames[i], -1.0f, 1.0f) * std::numeric_limits<std::int16_t>::max();
     put16(&bytes[2 * i], static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(level))));

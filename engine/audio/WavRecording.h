@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 
@@ -26,6 +27,7 @@ class WavRecording : public MixListener {
 
   std::FILE* file_;
   std::uint32_t dataBytes_ = 0;
+  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace engine
