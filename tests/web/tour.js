@@ -50,6 +50,14 @@ async function pointBy(page, probe, key) {
     return {x: box.left + x * scale, y: box.top + y * scale};
   }, probe, key, kContentWidth);
 }
+// The CSS pixel of a point in content units.
+async function cssPoint(page, x, y) {
+  return page.evaluate((x, y, contentWidth) => {
+    const box = Module.canvas.getBoundingClientRect();
+    const scale = box.width / contentWidth;
+    return {x: box.left + x * scale, y: box.top + y * scale};
+  }, x, y, kContentWidth);
+}
 const pointOf = (page, name) => pointBy(page, '_engine_web_centre_of', name);
 const pointOfText = (page, text) => pointBy(page, '_engine_web_centre_of_text', text);
 
@@ -275,6 +283,30 @@ async function tour(page, shots) {
   steps.positions = [opened.title, next.title, back.title];
   check(/Position 2 of/.test(next.title || ''), 'next showed "' + next.title + '"');
   check(back.title === opened.title, 'previous showed "' + back.title + '", not "' + opened.title + '"');
+
+  // A touch on a note sounds it: the low e string's open E2 of position 1
+  // (column 1 at x 155, the sixth row at y 569). The play button then plays
+  // the position from its lowest note, E2, F2, G2, ..., and a second touch
+  // stops it.
+  const low = await cssPoint(page, 155, 569);
+  await page.touchscreen.tap(low.x, low.y);
+  await pause(300);
+  const voicesOf = async () => ((await dump(page)).audio || {}).voices || [];
+  const tapped = await voicesOf();
+  check(tapped.length > 0 && tapped[tapped.length - 1].file === '40.ogg',
+        'the touched note played ' + JSON.stringify(tapped.slice(-1)));
+  await touch(page, 'butPlay');
+  await pause(1500);
+  await touch(page, 'butPlay');
+  await pause(300);
+  const played = (await voicesOf()).slice(tapped.length);
+  await pause(1000);
+  const afterStop = (await voicesOf()).slice(tapped.length);
+  steps.notes = {tapped: tapped[tapped.length - 1], played: played.map((v) => v.file), afterStop: afterStop.length};
+  check(played.length >= 2 && played[0].file === '40.ogg' && played[1].file === '41.ogg',
+        'the play button played ' + JSON.stringify(played));
+  check(played.length > 2 ? played[2].file === '43.ogg' : true, 'the third note was ' + JSON.stringify(played[2]));
+  check(afterStop.length === played.length, 'notes went on after the second touch: ' + JSON.stringify(afterStop));
 
   // Settings: left-handed on, saved.
   await touch(page, 'butSet');

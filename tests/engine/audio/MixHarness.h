@@ -10,6 +10,7 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SoundFiles.h"
 #include "engine/runtime/Engine.h"
+#include "support/SoundRecording.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -33,9 +34,9 @@ class MixHarness {
   }
 
   void record() { ASSERT_TRUE(audio().startRecording(file("mix.wav"))); }
-  testfiles::Recording recording() {
+  testsupport::SoundRecording recording() {
     audio().stopRecording();
-    return testfiles::readRecording(file("mix.wav"));
+    return testsupport::readSoundRecording(file("mix.wav"));
   }
 
   void advanceToMs(double ms) { clock().advanceTo(fromMillis(ms)); }

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "engine/audio/SoundFiles.h"
+#include "support/SoundRecording.h"
 #include "support/TempDir.h"
 #include "support/ToneMeasure.h"
 
@@ -74,7 +75,7 @@ TEST(RecordAudioScript, RecordsThePracticeScreensTrackForAsLongAsTimePasses) {
   EXPECT_LT(startMs, before["time"].get<double>());
 
   const auto frameAt = [](double ms) { return static_cast<std::int64_t>(std::llround(ms * 1000)) * 44100 / 1'000'000; };
-  const auto heard = engine::testfiles::readRecording(wav);
+  const auto heard = testsupport::readSoundRecording(wav);
   EXPECT_EQ(heard.rate, 44100);
   EXPECT_EQ(static_cast<std::int64_t>(heard.left.size()), frameAt(after["time"]) - frameAt(before["time"]))
       << "the recording lasts the 3000 ms that passed, to the frame";

@@ -1,5 +1,5 @@
 #pragma once
-// Small sound files made by the tests themselves, and recordings read back.
+// Small sound files made by the tests themselves.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,14 +21,5 @@ Pcm constant(float level, int rate, int channels, std::size_t frames);
 
 void writeWav(const std::filesystem::path& file, const Pcm& pcm);  // 16-bit
 void writeOgg(const std::filesystem::path& file, const Pcm& pcm);  // Vorbis, high quality
-
-// A 16-bit stereo recording split into its two sides; empty when SDL
-// cannot read it as a WAV of that kind.
-struct Recording {
-  int rate = 0;
-  std::vector<float> left;
-  std::vector<float> right;
-};
-Recording readRecording(const std::filesystem::path& file);
 
 }  // namespace engine::testfiles
