@@ -66,7 +66,7 @@ class PracticeFixture {
     namespace fs = std::filesystem;
     const fs::path shipped = NIMBREL_RESOURCE_DIR;
     fs::create_directories(dir / "res" / "audio");
-    for (const char* folder : {"images", "fonts", "sessions", "themes"}) {
+    for (const char* folder : {"images", "fonts", "sessions", "themes", "samples"}) {
       fs::create_directory_symlink(shipped / folder, dir / "res" / folder);
     }
     fs::copy_file(fs::path(NIMBREL_TEST_DATA_DIR) / "backing_test.ogg", dir / "res" / "audio" / "backing_test.ogg");
