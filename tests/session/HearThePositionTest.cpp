@@ -90,6 +90,7 @@ TEST(HearThePosition, GuitarCMajorPositionOneRunsUpTheScaleAndBackDownAtOneHundr
   const double recordedFromMs = recordingStartMs(played);
   std::vector<std::string> wrong;
   double worstCents = 0;
+  std::ostringstream cents, levels;
   for (std::size_t i = 0; i < run.size(); ++i) {
     EXPECT_EQ(voices[i]["file"], std::to_string(run[i]) + ".ogg") << "note " << i;
     EXPECT_DOUBLE_EQ(voices[i]["start"].get<double>(), startMs + kNoteMs * static_cast<double>(i)) << "note " << i;
@@ -101,8 +102,14 @@ TEST(HearThePosition, GuitarCMajorPositionOneRunsUpTheScaleAndBackDownAtOneHundr
                       (pitch ? std::to_string(pitch->midi) : std::string("nothing")));
     } else {
       worstCents = std::max(worstCents, std::fabs(pitch->centsFrom(run[i])));
+      cents << (i ? " " : "") << std::lround(pitch->centsFrom(run[i]));
     }
+    levels << (i ? " " : "") << std::lround(testsupport::rmsDb(std::span(note).first(note.size() / 2)));
   }
+  // For whoever reads the test's XML output: each note's cents off its
+  // pitch and its level (dBFS RMS over its first 300 ms).
+  RecordProperty("cents", cents.str());
+  RecordProperty("levels_db", levels.str());
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
   RecordProperty("worst_cents", std::to_string(worstCents));
   EXPECT_EQ(played.dump["audio"]["state"], "stopped") << "the backing track is off by default";
