@@ -15,6 +15,10 @@ constexpr double kCountDownLeft = 850;
 constexpr double kLessonNameGap = 18;
 constexpr engine::Color kLessonNameColour{205, 205, 205, 255};
 constexpr double kPlayButtonX = 640;
+// Without a track's timing the metronome keeps the tracks' own tempo.
+constexpr double kDefaultBpm = 90;
+constexpr const char* kMetronomeClick = "audio/metronome_click.ogg";
+constexpr const char* kMetronomeAccent = "audio/metronome_accent.ogg";
 constexpr double kPlayButtonSize = 48;
 constexpr double kPressedAlpha = 0.6;
 
@@ -67,6 +71,7 @@ void JamSessionScene::create(engine::Group& view) {
   // 6. and 7. Loading the lesson draws position 1; drawing it again would
   // only make its notes a second time.
   loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
+  timing_ = trackTimingFor(app_.engine.files(), session_.backingTrackFile);
   // 8.
   applyAudioSetting();
   // 9.
@@ -91,8 +96,11 @@ void JamSessionScene::destroy(engine::Group& view) {
   keys_.reset();
   app_.stopPlaying = nullptr;
   stopPlaying();
+  app_.engine.audio().stopMetronome();
   loopOn_ = false;
   myLoopTimer.cancel();
+  barWatch_.reset();
+  barLoop_.reset();
   spinLoop_.reset();
   rotation_.reset();
   app_.debug("jamsession destroyed");
@@ -172,6 +180,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
 void JamSessionScene::goHome() {
   deferAction(app_, "newTimer_home", [this] {
     stopPlaying();
+    app_.engine.audio().stopMetronome();
     if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
     gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
   });
@@ -203,6 +212,7 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
   butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
     deferAction(app_, "newTimer_Settings", [this] {
       stopPlaying();
+      app_.engine.audio().stopMetronome();
       if (backingTrack_) app_.engine.audio().pause(kBackingTrackChannel);
       loopOn_ = false;
       if (view_) setLoop(false, *view_);
@@ -306,9 +316,47 @@ void JamSessionScene::step(int position) {
   drawPosition(position);
 }
 
+void JamSessionScene::resetCountdown() {
+  countdown_ = app_.settings.Loop_value;
+  if (barLoop_) {
+    if (const auto at = app_.engine.audio().streamSeconds(kBackingTrackChannel)) barLoop_->restart(*at);
+  }
+}
+
+bool JamSessionScene::barsUsable() const {
+  return app_.practice.LoopBars && timing_ && backingTrack_ && app_.settings.AudioSet &&
+         app_.engine.audio().streamSeconds(kBackingTrackChannel).has_value();
+}
+
+void JamSessionScene::startBarLoop() {
+  const BarGrid grid{timing_->beatSeconds(), timing_->beatsPerBar, timing_->firstDownbeatSeconds,
+                     timing_->loopSeconds()};
+  barLoop_.emplace(grid, app_.practice.BarsPerStep);
+  barLoop_->restart(app_.engine.audio().streamSeconds(kBackingTrackChannel).value_or(0));
+  // The position of the track is read every frame: a step comes at most a
+  // frame after its bar line.
+  barWatch_ = engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) { watchBars(); });
+  watchBars();
+}
+
+void JamSessionScene::watchBars() {
+  if (!barLoop_) return;
+  const auto at = app_.engine.audio().streamSeconds(kBackingTrackChannel);
+  if (!at) return;
+  const BarLoop::Tick tick = barLoop_->update(*at);
+  if (tick.step) step(nextPosition(session_.currentPosition, session_.positionCount));
+  countDownText->setText(std::to_string(tick.beatsLeft));
+}
+
 void JamSessionScene::setLoop(bool on, engine::Group& view) {
   (void)view;
-  if (on) {
+  barWatch_.reset();
+  barLoop_.reset();
+  if (on && barsUsable()) {
+    myLoopTimer.cancel();
+    myLoopTimer = {};
+    startBarLoop();
+  } else if (on) {
     resetCountdown();
     myLoopTimer.cancel();
     myLoopTimer = app_.engine.scheduler().every(kLoopTickMs, [this](const engine::TimerEvent&) {
@@ -336,6 +384,11 @@ void JamSessionScene::spinLoopButton() {
 }
 
 void JamSessionScene::applyAudioSetting() {
+  applyTrackSetting();
+  applyMetronome();
+}
+
+void JamSessionScene::applyTrackSetting() {
   auto& audio = app_.engine.audio();
   if (app_.settings.AudioSet) {
     if (!backingTrack_) {
@@ -348,13 +401,41 @@ void JamSessionScene::applyAudioSetting() {
         app_.debug("audio: cannot load " + file);
         return;
       }
+      audio.setTempo(kBackingTrackChannel, app_.practice.Tempo / 100.0);
       audio.play(*backingTrack_, kBackingTrackChannel, -1);
     } else {
+      audio.setTempo(kBackingTrackChannel, app_.practice.Tempo / 100.0);
       audio.resume(kBackingTrackChannel);
     }
   } else if (backingTrack_) {
     audio.pause(kBackingTrackChannel);
   }
+}
+
+void JamSessionScene::applyMetronome() {
+  auto& audio = app_.engine.audio();
+  audio.stopMetronome();
+  if (!app_.practice.Metronome) return;
+  const auto click = app_.engine.files().resourcePath(kMetronomeClick);
+  const auto accent = app_.engine.files().resourcePath(kMetronomeAccent);
+  if (!click || !accent) {
+    app_.debug("audio: no metronome sounds");
+    return;
+  }
+  engine::MetronomeBeats beats;
+  beats.click = *click;
+  beats.accent = *accent;
+  beats.beatsPerBar = timing_ ? timing_->beatsPerBar : 4;
+  const double bpm = timing_ ? timing_->bpm : kDefaultBpm;
+  if (backingTrack_ && app_.settings.AudioSet && timing_) {
+    // On the track's own beats, which its tempo moves.
+    beats.beatSeconds = timing_->beatSeconds();
+    beats.firstBeatSeconds = timing_->firstDownbeatSeconds;
+    beats.followChannel = kBackingTrackChannel;
+  } else {
+    beats.beatSeconds = 60.0 / (bpm * app_.practice.Tempo / 100.0);
+  }
+  if (!audio.startMetronome(beats)) app_.debug("audio: cannot start the metronome");
 }
 
 }  // namespace nimbrel

@@ -12,8 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "session/Fretboard.h"
 #include "session/LessonLoader.h"
+#include "session/BarLoop.h"
 #include "session/LessonName.h"
 #include "session/PositionPlayer.h"
+#include "session/TrackTiming.h"
 
 namespace nimbrel {
 
@@ -41,7 +43,12 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void buildFretboard(engine::Group& view);
   void buildNavigationBar(engine::Group& view);
   void setLoop(bool on, engine::Group& view);
+  // The backing track, then the metronome, as the settings ask.
   void applyAudioSetting();
+  void applyTrackSetting();
+  // The metronome as the practice preferences ask: on the track's beats
+  // while it plays, at the chosen tempo when it does not.
+  void applyMetronome();
   void spinLoopButton();
   void showSettingsWindow();
   void saveSessionSettings();
@@ -55,6 +62,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   const SessionState& session() const { return session_; }
   bool loopOn() const { return loopOn_; }
   bool playingPosition() const { return player_.playing(); }
+  bool loopingOnBars() const { return barLoop_.has_value(); }
   Fretboard& fretboard() { return fretboard_; }
 
   std::shared_ptr<engine::Text> sessionTitle;
@@ -70,7 +78,12 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
  private:
   std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file, double w,
                                               double h, double x, double y, std::function<void()> onRelease);
-  void resetCountdown() { countdown_ = app_.settings.Loop_value; }
+  void resetCountdown();
+  // Whether the loop can count bars now: asked for, and a track with its
+  // timing playing.
+  bool barsUsable() const;
+  void startBarLoop();
+  void watchBars();
   void step(int position);
   // What the home, previous, next and loop buttons do, by touch or by key.
   void goHome();
@@ -98,6 +111,9 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::optional<engine::AudioStream> backingTrack_;
   std::vector<engine::VoiceId> playedVoices_;  // the notes the played position has sounded
   PositionPlayer player_;
+  std::optional<TrackTiming> timing_;  // of the lesson's backing track
+  std::optional<BarLoop> barLoop_;     // while the loop counts bars
+  engine::ScopedFrameListener barWatch_;
   engine::TimerHandle myLoopTimer;
   engine::ScopedFrameListener spinLoop_;
   engine::ScopedFrameListener rotation_;
