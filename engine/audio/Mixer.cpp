@@ -156,6 +156,10 @@ void Mixer::render(float* out, std::size_t frames) {
 
 void Mixer::passTimes(Voice& voice, std::size_t frames) {
   if (voice.times.empty()) return;
+  const auto out = voice.times.begin() + static_cast<std::ptrdiff_t>(frames);
+  const auto last =
+      std::find_if(std::make_reverse_iterator(out), voice.times.rend(), [](double t) { return !std::isnan(t); });
+  if (voice.timing.heard && last != voice.times.rend()) voice.timing.heard->store(*last, std::memory_order_relaxed);
   std::copy(voice.times.begin() + static_cast<std::ptrdiff_t>(frames), voice.times.end(), voice.times.begin());
   std::fill(voice.times.end() - static_cast<std::ptrdiff_t>(frames), voice.times.end(), kNoTime);
   if (voice.timing.heard && !std::isnan(voice.times[0])) {
