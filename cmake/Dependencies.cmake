@@ -25,6 +25,12 @@ if(EMSCRIPTEN)
   target_include_directories(nimbrel_vorbisfile SYSTEM INTERFACE ${NIMBREL_VORBIS_INCLUDE_DIR})
   target_link_libraries(nimbrel_vorbisfile INTERFACE
     ${NIMBREL_VORBISFILE_LIBRARY} ${NIMBREL_VORBIS_LIBRARY} ${NIMBREL_OGG_LIBRARY})
+  # Streams change tempo through SoundTouch.
+  find_library(NIMBREL_SOUNDTOUCH_LIBRARY SoundTouch REQUIRED)
+  find_path(NIMBREL_SOUNDTOUCH_INCLUDE_DIR soundtouch/SoundTouch.h REQUIRED)
+  add_library(nimbrel_soundtouch INTERFACE)
+  target_include_directories(nimbrel_soundtouch SYSTEM INTERFACE ${NIMBREL_SOUNDTOUCH_INCLUDE_DIR}/soundtouch)
+  target_link_libraries(nimbrel_soundtouch INTERFACE ${NIMBREL_SOUNDTOUCH_LIBRARY})
   # The browser plays videos itself: no libmpv.
   return()
 endif()
@@ -36,6 +42,10 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 add_library(nimbrel_vorbisfile INTERFACE)
 target_link_libraries(nimbrel_vorbisfile INTERFACE PkgConfig::VORBISFILE)
+# Streams change tempo through SoundTouch.
+pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
+add_library(nimbrel_soundtouch INTERFACE)
+target_link_libraries(nimbrel_soundtouch INTERFACE PkgConfig::SOUNDTOUCH)
 
 # libmpv is opened when a video first plays, never linked: a launch that
 # plays none loads neither it nor the 150 libraries it needs. The build takes

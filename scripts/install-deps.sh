@@ -24,6 +24,8 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libmpv-dev libfontconfig-dev
   # the mixer decodes Ogg Vorbis (libvorbisfile); its tests encode fixtures
   libvorbis-dev libogg-dev
+  # changing a stream's tempo without changing its pitch
+  libsoundtouch-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # large opaque pictures are decoded a few rows at a time
   libpng-dev

@@ -41,6 +41,18 @@ std::optional<std::string> Audio::fileOn(int channel) const { return session_->f
 
 void Audio::release(AudioStream& stream) { stream.reset(); }
 
+void Audio::setTempo(int channel, double ratio) { session_->setTempo(channel, ratio); }
+
+double Audio::tempo(int channel) const { return session_->tempo(channel); }
+
+std::optional<double> Audio::streamSeconds(int channel) const { return session_->streamSeconds(channel); }
+
+bool Audio::startMetronome(const MetronomeBeats& beats) { return session_->startMetronome(beats); }
+
+void Audio::stopMetronome() { session_->stopMetronome(); }
+
+bool Audio::metronomeOn() const { return session_->metronomeOn(); }
+
 std::optional<VoiceId> Audio::playSample(const std::filesystem::path& file, double gainDb, double pan) {
   return session_->playSample(file, gainDb, pan);
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/ChannelState.h"
+#include "engine/audio/MetronomeBeats.h"
 #include "engine/audio/Voice.h"
 
 namespace engine {
@@ -66,6 +67,27 @@ class Audio {
 
   // The file name of the stream on the channel while it plays or is paused.
   [[nodiscard]] std::optional<std::string> fileOn(int channel) const;
+
+  // The speed the channel plays its streams at, now and in later plays:
+  // 1 as recorded, clamped to 0.5..1.5; the pitch stays. A change is heard
+  // within a few hundredths of a second, without a click or a jump.
+  void setTempo(int channel, double ratio);
+  [[nodiscard]] double tempo(int channel) const;
+  // Where the channel's stream is in its own time: seconds from the file's
+  // start (wrapping at the loop) of the frame heard now; nothing when the
+  // channel has nothing playing or paused. Cheap, and safe while a device
+  // renders on its own thread.
+  [[nodiscard]] std::optional<double> streamSeconds(int channel) const;
+
+  // Clicks each beat on its exact frame in the mix, the accent on beat 1 of
+  // each bar. While the followed channel has a stream, its beats are those
+  // of the stream's own time (so they follow its tempo, pauses and loop);
+  // otherwise they run every beatSeconds on the mixer's clock, beat 1
+  // first. holdAll pauses it like every sound. The clicks are not voices.
+  // False when a sound cannot be read; a start replaces a running one.
+  bool startMetronome(const MetronomeBeats& beats);
+  void stopMetronome();
+  [[nodiscard]] bool metronomeOn() const;
 
   // Stops the channels playing the stream, frees it and empties the handle.
   void release(AudioStream& stream);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/audio/MetronomeBeats.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -35,6 +36,17 @@ class AudioBackend {
   virtual void stopVoice(int /*voice*/) {}
   // True once the sample has run out or its stop has faded out.
   [[nodiscard]] virtual bool voiceEnded(int /*voice*/) const { return false; }
+
+  // The channel's tempo, 0.5 to 1.5, for what it plays now and later.
+  virtual void setTempo(int /*channel*/, double /*ratio*/) {}
+  // The stream's own time of the frame heard now on the channel.
+  [[nodiscard]] virtual std::optional<double> streamSeconds(int /*channel*/) const { return std::nullopt; }
+
+  // False when a sound cannot be read; a start replaces a running metronome.
+  virtual bool startMetronome(const MetronomeBeats& /*beats*/) { return false; }
+  virtual void stopMetronome() {}
+  // Pauses the metronome (held) or lets it go on.
+  virtual void holdMetronome(bool /*held*/) {}
 
   // The engine's clock has moved to `now`; a backend that renders by the
   // clock rather than for a device renders up to there.

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -199,6 +201,7 @@ void AudioSession::holdAll() {
   if (holding_) return;
   noteEnded();
   holding_ = true;
+  if (metronomeOn_) backend_->holdMetronome(true);
   for (const auto& [channel, playing] : channels_) {
     if (playing.state == ChannelState::Playing) hold(channel);
   }
@@ -215,6 +218,7 @@ void AudioSession::resumeHeld() {
   if (!holding_) return;
   noteEnded();
   holding_ = false;
+  if (metronomeOn_) backend_->holdMetronome(false);
   const std::map<int, int> held = std::move(held_);
   held_.clear();
   for (const auto& [channel, stream] : held) {
@@ -229,6 +233,40 @@ void AudioSession::resumeHeld() {
     backend_->resumeVoice(started.backendVoice);
     started.record.state = VoiceState::Playing;
   }
+}
+
+void AudioSession::setTempo(int channel, double ratio) {
+  if (std::isnan(ratio)) return;
+  const double clamped = std::clamp(ratio, 0.5, 1.5);
+  if (clamped == 1.0) {
+    tempos_.erase(channel);
+  } else {
+    tempos_[channel] = clamped;
+  }
+  if (backend_) backend_->setTempo(channel, clamped);
+}
+
+double AudioSession::tempo(int channel) const {
+  const auto found = tempos_.find(channel);
+  return found == tempos_.end() ? 1.0 : found->second;
+}
+
+std::optional<double> AudioSession::streamSeconds(int channel) const {
+  if (!backend_ || state(channel) == ChannelState::Stopped) return std::nullopt;
+  return backend_->streamSeconds(channel);
+}
+
+bool AudioSession::startMetronome(const MetronomeBeats& beats) {
+  if (!backend_ || !backend_->startMetronome(beats)) return false;
+  metronomeOn_ = true;
+  if (holding_) backend_->holdMetronome(true);
+  return true;
+}
+
+void AudioSession::stopMetronome() {
+  if (!metronomeOn_) return;
+  metronomeOn_ = false;
+  backend_->stopMetronome();
 }
 
 ChannelState AudioSession::state(int channel) const {

@@ -54,6 +54,13 @@ class AudioSession {
   [[nodiscard]] ChannelState state(int channel) const;
   [[nodiscard]] std::optional<std::string> fileOn(int channel) const;
 
+  void setTempo(int channel, double ratio);
+  [[nodiscard]] double tempo(int channel) const;
+  [[nodiscard]] std::optional<double> streamSeconds(int channel) const;
+  bool startMetronome(const MetronomeBeats& beats);
+  void stopMetronome();
+  [[nodiscard]] bool metronomeOn() const { return metronomeOn_; }
+
   [[nodiscard]] AudioBackend* backend() const { return backend_.get(); }
 
  private:
@@ -82,7 +89,9 @@ class AudioSession {
   std::map<int, int> held_;          // channel to the stream it was held with
   std::vector<Started> voices_;      // in start order; a VoiceId is its index + 1
   std::set<std::size_t> heldSamples_;
+  std::map<int, double> tempos_;  // channels not at 1
   bool holding_ = false;
+  bool metronomeOn_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "engine/audio/FrameSource.h"
 #include "engine/audio/Limiter.h"
+#include "engine/audio/Metronome.h"
 
 namespace engine {
 
@@ -20,6 +22,14 @@ class MixListener {
   virtual void heard(const float* frames, std::size_t count) = 0;
 };
 
+// What a stream's voice tells of its own time.
+struct VoiceTiming {
+  // Set, as each block goes out, to the stream's time of the frame next out
+  // (it stays put while the voice is paused).
+  std::shared_ptr<std::atomic<double>> heard;
+  bool beats = false;  // the metronome follows this voice
+};
+
 // Sums any number of voices into the mixer's format (MixFormat.h), then
 // lowers the sum by the headroom and limits it. Each voice is a source in
 // that format with a gain and a pan; it leaves the mix when its source ends
@@ -29,6 +39,9 @@ class MixListener {
 // look-ahead at once), while a pause or a stop takes effect that much later.
 // Every call takes the mixer's lock, so a device may render on a thread of
 // its own; what a call is given is built beforehand, outside the lock.
+//
+// A voice whose source tells its frames' own times (a stream) can publish
+// the time of the frame about to go out, and the metronome can follow it.
 class Mixer {
  public:
   static constexpr double kHeadroom = 0.5;  // -6 dB
@@ -43,7 +56,7 @@ class Mixer {
 
   // `pan` runs from -1 (left only) through 0 (both sides at the voice's
   // gain) to 1 (right only). Returns the voice's id, never 0.
-  int add(std::unique_ptr<FrameSource> source, double gainDb, double pan);
+  int add(std::unique_ptr<FrameSource> source, double gainDb, double pan, VoiceTiming timing = {});
   void pause(int voice);
   void resume(int voice);
   void stop(int voice);
@@ -52,14 +65,22 @@ class Mixer {
 
   void render(float* out, std::size_t frames);
 
+  // The metronome, following `voice` (0: none) while it is in the mix;
+  // each returns the metronome it replaces, to be destroyed outside the lock.
+  std::unique_ptr<Metronome> setMetronome(std::unique_ptr<Metronome> metronome, int voice);
+  void holdMetronome(bool held);
+
   // Returns the listener it replaces, to be destroyed outside the lock.
   std::unique_ptr<MixListener> setListener(std::unique_ptr<MixListener> listener);
 
  private:
   struct Voice;
 
-  // Adds `frames` frames of the voice into `out`, scaled and faded.
-  void mixVoice(Voice& voice, float* out, std::size_t frames);
+  // Adds `frames` frames of the voice into `out`, the look-ahead's frames
+  // from `slot` on, scaled and faded.
+  void mixVoice(Voice& voice, std::size_t slot, std::size_t frames);
+  // The look-ahead has moved on by `frames`.
+  static void passTimes(Voice& voice, std::size_t frames);
   Voice* find(int voice);
 
   mutable std::mutex mutex_;
@@ -70,6 +91,8 @@ class Mixer {
   std::vector<float> ahead_;
   Limiter limiter_;
   std::unique_ptr<MixListener> listener_;
+  std::unique_ptr<Metronome> metronome_;
+  int followed_ = 0;
   int nextVoice_ = 1;
 };
 

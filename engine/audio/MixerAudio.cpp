@@ -1,12 +1,15 @@
 #include "engine/audio/MixerAudio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/FormatConverter.h"
+#include "engine/audio/Metronome.h"
 #include "engine/audio/MixFormat.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/Sound.h"
+#include "engine/audio/TempoStage.h"
 #include "engine/audio/VorbisFileSource.h"
 #include "engine/audio/WavRecording.h"
 
@@ -28,10 +31,13 @@ std::unique_ptr<MixerAudio> MixerAudio::openDevice() {
 MixerAudio::~MixerAudio() = default;
 
 std::optional<int> MixerAudio::loadStream(const std::filesystem::path& file) {
-  Stream stream{file, nullptr};
-  if (!VorbisFileSource::open(file, 1)) {
+  Stream stream{file, nullptr, 0};
+  if (const auto vorbis = VorbisFileSource::open(file, 1)) {
+    stream.seconds = vorbis->seconds();
+  } else {
     std::optional<Sound> sound = decodeSound(file);
     if (!sound) return std::nullopt;
+    stream.seconds = static_cast<double>(sound->frames()) / sound->rate;
     stream.decoded = std::make_shared<const Sound>(std::move(*sound));
   }
   const int id = nextStream_++;
@@ -44,12 +50,18 @@ bool MixerAudio::play(int stream, int channel, int loops) {
   const auto found = streams_.find(stream);
   if (found == streams_.end()) return false;
   const int plays = loops < 0 ? 0 : std::max(1, loops);
-  // A tempo stage would go between the decoder and the converter.
-  std::unique_ptr<FrameSource> source = found->second.decoded
-                                            ? std::make_unique<SoundSource>(found->second.decoded, plays)
-                                            : FormatConverter::wrap(VorbisFileSource::open(found->second.file, plays));
-  if (!source) return false;
-  channels_[channel] = mixer_->add(std::move(source), 0.0, 0.0);
+  std::unique_ptr<FrameSource> decoder;
+  if (found->second.decoded) {
+    decoder = std::make_unique<SoundSource>(found->second.decoded, plays);
+  } else {
+    decoder = VorbisFileSource::open(found->second.file, plays);
+  }
+  std::unique_ptr<FrameSource> converted = FormatConverter::wrap(std::move(decoder));
+  if (!converted) return false;
+  auto source = std::make_unique<TempoStage>(std::move(converted), found->second.seconds, tempoOf(channel));
+  const Shared heard = std::make_shared<std::atomic<double>>(0.0);
+  heard_[channel] = heard;
+  channels_[channel] = mixer_->add(std::move(source), 0.0, 0.0, {heard, followed_ == channel});
   return true;
 }
 
@@ -65,8 +77,64 @@ void MixerAudio::stop(int channel) {
   if (const auto found = channels_.find(channel); found != channels_.end()) {
     mixer_->stop(found->second);
     channels_.erase(found);
+    heard_.erase(channel);
   }
 }
+
+MixerAudio::Shared MixerAudio::tempoOf(int channel) {
+  Shared& tempo = tempos_[channel];
+  if (!tempo) tempo = std::make_shared<std::atomic<double>>(1.0);
+  return tempo;
+}
+
+void MixerAudio::setTempo(int channel, double ratio) { tempoOf(channel)->store(ratio, std::memory_order_relaxed); }
+
+std::optional<double> MixerAudio::streamSeconds(int channel) const {
+  const auto found = heard_.find(channel);
+  if (found == heard_.end()) return std::nullopt;
+  return found->second->load(std::memory_order_relaxed);
+}
+
+std::vector<float> MixerAudio::mixReady(const std::filesystem::path& file, double gain) {
+  std::optional<Sound> sound = decodeSound(file);
+  if (!sound) return {};
+  std::unique_ptr<FrameSource> source =
+      FormatConverter::wrap(std::make_unique<SoundSource>(std::make_shared<const Sound>(std::move(*sound)), 1));
+  if (!source) return {};
+  std::vector<float> frames;
+  constexpr std::size_t kBlock = 4096;
+  for (;;) {
+    const std::size_t start = frames.size();
+    frames.resize(start + kBlock * kMixChannels);
+    const std::size_t got = source->read(frames.data() + start, kBlock);
+    frames.resize(start + got * kMixChannels);
+    if (got < kBlock) break;
+  }
+  for (float& s : frames) s = static_cast<float>(s * gain);
+  return frames;
+}
+
+bool MixerAudio::startMetronome(const MetronomeBeats& beats) {
+  const double gain = Mixer::kHeadroom * std::pow(10.0, beats.gainDb / 20.0);
+  std::vector<float> click = mixReady(beats.click, gain);
+  std::vector<float> accent = mixReady(beats.accent, gain);
+  if (click.empty() || accent.empty()) return false;
+  const Metronome::Beats timing{std::max(1, beats.beatsPerBar), std::max(beats.beatSeconds, 0.01),
+                                beats.firstBeatSeconds};
+  auto metronome = std::make_unique<Metronome>(std::move(click), std::move(accent), timing);
+  followed_ = beats.followChannel;
+  const auto playing = followed_ ? channels_.find(*followed_) : channels_.end();
+  const int voice = playing != channels_.end() ? playing->second : 0;
+  mixer_->setMetronome(std::move(metronome), voice);
+  return true;
+}
+
+void MixerAudio::stopMetronome() {
+  followed_.reset();
+  mixer_->setMetronome(nullptr, 0);
+}
+
+void MixerAudio::holdMetronome(bool held) { mixer_->holdMetronome(held); }
 
 void MixerAudio::release(int stream) { streams_.erase(stream); }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -42,6 +44,12 @@ class MixerAudio : public AudioBackend {
   void stopVoice(int voice) override;
   [[nodiscard]] bool voiceEnded(int voice) const override;
 
+  void setTempo(int channel, double ratio) override;
+  [[nodiscard]] std::optional<double> streamSeconds(int channel) const override;
+  bool startMetronome(const MetronomeBeats& beats) override;
+  void stopMetronome() override;
+  void holdMetronome(bool held) override;
+
   void advanceTo(Micros now) override;
   bool startRecording(const std::filesystem::path& file) override;
   void stopRecording() override;
@@ -53,12 +61,22 @@ class MixerAudio : public AudioBackend {
   struct Stream {
     std::filesystem::path file;
     std::shared_ptr<const Sound> decoded;  // a WAV stream; Ogg streams decode as they play
+    double seconds;                        // one pass of the file
   };
+  using Shared = std::shared_ptr<std::atomic<double>>;
+
+  // The channel's tempo, shared with its stream's tempo stage.
+  Shared tempoOf(int channel);
+  // A one-shot sound in the mixer's format at `gain`; empty when unreadable.
+  std::vector<float> mixReady(const std::filesystem::path& file, double gain);
 
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<SdlAudioDevice> device_;  // closed before the mixer goes
   std::map<int, Stream> streams_;
   std::map<int, int> channels_;  // channel to its voice in the mixer
+  std::map<int, Shared> tempos_;
+  std::map<int, Shared> heard_;  // channel to its stream's time heard now
+  std::optional<int> followed_;  // the channel the metronome follows
   std::map<std::filesystem::path, std::shared_ptr<const Sound>> samples_;
   int nextStream_ = 1;
   std::int64_t rendered_ = 0;

@@ -21,6 +21,8 @@ class VorbisFileSource : public FrameSource {
   [[nodiscard]] int rate() const override { return rate_; }
   [[nodiscard]] int channels() const override { return channels_; }
   std::size_t read(float* out, std::size_t frames) override;
+  // One pass of the file.
+  [[nodiscard]] double seconds() const;
 
  private:
   struct File;

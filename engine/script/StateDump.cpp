@@ -47,6 +47,8 @@ nlohmann::json dumpState(Engine& engine) {
   const auto file = engine.audio().fileOn(1);
   out["audio"] = {{"file", file ? nlohmann::json(*file) : nlohmann::json(nullptr)},
                   {"state", stateName(engine.audio().state(1))},
+                  {"tempo", engine.audio().tempo(1)},
+                  {"metronome", engine.audio().metronomeOn()},
                   {"voices", voiceList(engine.audio())}};
   out["urls"] = engine.openedUrls();
   out["frames"] = {{"presented", engine.frameCounts().presented}, {"unchanged", engine.frameCounts().unchanged}};

@@ -26,6 +26,23 @@ Pcm sine(double hz, int rate, int channels, double seconds, double amplitude, in
   return pcm;
 }
 
+Pcm bursts(const std::vector<double>& starts, double hz, int rate, int channels, double seconds, double amplitude) {
+  Pcm pcm{rate, channels, {}};
+  const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
+  const auto width = static_cast<std::size_t>(channels);
+  pcm.samples.assign(frames * width, 0.0f);
+  const auto length = static_cast<std::size_t>(0.25 * rate);
+  for (const double start : starts) {
+    const auto first = static_cast<std::size_t>(std::lround(start * rate));
+    for (std::size_t i = 0; i < length && first + i < frames; ++i) {
+      const double t = static_cast<double>(i) / rate;
+      const double value = amplitude * std::exp(-t / 0.02) * std::sin(2 * std::numbers::pi * hz * t);
+      for (std::size_t c = 0; c < width; ++c) pcm.samples[(first + i) * width + c] += static_cast<float>(value);
+    }
+  }
+  return pcm;
+}
+
 Pcm constant(float level, int rate, int channels, std::size_t frames) {
   return Pcm{rate, channels, std::vector<float>(frames * static_cast<std::size_t>(channels), level)};
 }

@@ -16,6 +16,10 @@ struct Pcm {
 
 // A sine of `hz` at `amplitude` on every channel but `silentChannel`.
 Pcm sine(double hz, int rate, int channels, double seconds, double amplitude, int silentChannel = -1);
+// `seconds` of silence but for a burst at each of `starts` (seconds): a tone
+// of `hz` at `amplitude` on every channel that starts at once and dies away
+// over about 60 ms, like a struck note.
+Pcm bursts(const std::vector<double>& starts, double hz, int rate, int channels, double seconds, double amplitude);
 // `frames` frames holding `level` on every channel.
 Pcm constant(float level, int rate, int channels, std::size_t frames);
 
