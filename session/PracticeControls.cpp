@@ -4,16 +4,18 @@ namespace nimbrel {
 
 namespace {
 
-// Places inside the window, before scaling, below the loop slider (y 195).
+// Places inside the window, before scaling, in the room between the loop
+// slider (y 195) and the buttons: the tempo and its metronome, then the loop
+// by bars and how many bars a step takes.
 constexpr double kSwitchX = 15;
 constexpr double kSwitchWidth = 220;
 constexpr double kSliderWidth = 250;
-constexpr double kTempoTextY = 235;
-constexpr double kTempoSliderY = 265;
-constexpr double kMetronomeY = 300;
-constexpr double kBarsSwitchY = 340;
-constexpr double kBarsTextY = 375;
-constexpr double kBarsSliderY = 405;
+constexpr double kTempoTextY = 237;
+constexpr double kTempoSliderY = 252;
+constexpr double kMetronomeY = 284;
+constexpr double kBarsSwitchY = 317;
+constexpr double kBarsTextY = 349;
+constexpr double kBarsSliderY = 364;
 
 void addSwitch(engine::WidgetToolkit& gui, const std::string& window, const char* name, const std::string& label,
                bool state, double y) {
