@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppScene.h"
+#include "app/PracticeRecord.h"
 #include "app/Registries.h"
 #include "app/ResumeRecord.h"
 #include "app/Settings.h"
@@ -44,9 +45,13 @@ struct AppState {
   // Files in the documents directory.
   std::string SettingsFileName;
   std::string ResumeFileName;
+  std::string PracticeFileName;
   std::string Database;  // full path of the catalogue file
 
   SettingsRecord settings;
+  // Tempo, metronome and loop by bars, from the practice file; the settings
+  // window changes them.
+  PracticeRecord practice;
   ResumeRecord SuspendResumeSetting;
 
   // The selection, set by the lessons window.

@@ -107,6 +107,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(8);
   s.SettingsFileName = kSettingsFileName;
   s.ResumeFileName = kResumeFileName;
+  s.PracticeFileName = kPracticeFileName;
   s.Database = (engine.files().documentsDir() / kDatabaseFileName).string();
 
   step(9);
@@ -122,6 +123,9 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   step(11);
   const auto stored = loadTable(engine.files(), s.SettingsFileName);
   if (stored) s.settings = settingsFromJson(*stored);
+  // The practice preferences: their defaults until the settings window
+  // saves some, so a missing or unreadable file is only left to that save.
+  if (const auto practice = loadTable(engine.files(), s.PracticeFileName)) s.practice = practiceFromJson(*practice);
 
   step(12);
   if (!s.oSQL->validateDatabase(s.Database)) {

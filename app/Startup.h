@@ -31,6 +31,7 @@ struct StartupOptions {
 
 inline constexpr const char* kSettingsFileName = "NimbrelAppSettings.json";
 inline constexpr const char* kResumeFileName = "NimbrelAppResums.json";
+inline constexpr const char* kPracticeFileName = "NimbrelPractice.json";
 inline constexpr const char* kDatabaseFileName = "NimbrelApp.db";
 inline constexpr const char* kThemeName = "theme_2";
 

@@ -3,6 +3,7 @@
 #include "app/TableFiles.h"
 #include "app/ThemeIcons.h"
 #include "session/JamSessionScene.h"
+#include "session/PracticeControls.h"
 
 namespace nimbrel {
 
@@ -63,6 +64,8 @@ void JamSessionScene::showSettingsWindow() {
   slider.bubbleText = [](int value) { return loopText("Every", value); };
   gui.newSlider(slider);
 
+  addPracticeControls(gui, kSettingsWindow, window.width - 2 * window.margin, app_.practice);
+
   engine::ButtonSpec save;
   save.name = "buttonSave";
   save.window = kSettingsWindow;
@@ -106,6 +109,10 @@ void JamSessionScene::saveSessionSettings() {
   // A failed write keeps the old file whole; the new settings still apply now.
   if (!saveTable(app_.engine.files(), settingsToJson(s), app_.SettingsFileName)) {
     app_.debug("settings: cannot write " + (app_.engine.files().documentsDir() / app_.SettingsFileName).string());
+  }
+  app_.practice = practiceFromControls(gui, app_.practice);
+  if (!saveTable(app_.engine.files(), practiceToJson(app_.practice), app_.PracticeFileName)) {
+    app_.debug("settings: cannot write " + (app_.engine.files().documentsDir() / app_.PracticeFileName).string());
   }
 }
 

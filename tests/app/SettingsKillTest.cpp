@@ -26,6 +26,7 @@
 
 #include "AppFixture.h"
 #include "KillRuns.h"
+#include "app/PracticeRecord.h"
 #include "app/Settings.h"
 #include "app/TableFiles.h"
 #include "engine/data/Json.h"
@@ -50,6 +51,7 @@ struct Subject {
   std::shared_ptr<AppState> state;
   std::unique_ptr<JamSessionScene> scene;
   std::array<SettingsRecord, 2> settings;
+  std::array<PracticeRecord, 2> practice;
   std::array<nlohmann::json, 2> tables;
 };
 
@@ -92,6 +94,27 @@ bool loadsSettings(Subject& subject, int which) {
   const auto& expected = subject.settings.at(static_cast<std::size_t>(which));
   const auto stored = loadTable(subject.files, kSettingsFileName);
   return stored && *stored == settingsToJson(expected) && settingsFromJson(*stored) == expected;
+}
+
+void startWithTwoPracticeRecords(Subject& subject) {
+  subject.engine = subject.fixture.makeEngine();
+  subject.state = startApp(*subject.engine, subject.fixture.options());
+  subject.scene = std::make_unique<JamSessionScene>(*subject.state);
+  subject.practice = {PracticeRecord{.Tempo = 65, .Metronome = true, .LoopBars = false, .BarsPerStep = 1},
+                      PracticeRecord{.Tempo = 140, .Metronome = false, .LoopBars = true, .BarsPerStep = 8}};
+}
+
+// The Save button writes the practice file along with the settings file.
+bool savePractice(Subject& subject, int which) {
+  subject.state->practice = subject.practice.at(static_cast<std::size_t>(which));
+  subject.scene->saveSessionSettings();
+  return true;
+}
+
+bool loadsPractice(Subject& subject, int which) {
+  const auto& expected = subject.practice.at(static_cast<std::size_t>(which));
+  const auto stored = loadTable(subject.files, kPracticeFileName);
+  return stored && *stored == practiceToJson(expected) && practiceFromJson(*stored) == expected;
 }
 
 // Some 200 KB of JSON, so that writing it takes a while and kills land
@@ -306,6 +329,7 @@ TEST_P(KilledSave, LeavesOneWholeFileAndNoPileOfTemporaries) {
 INSTANTIATE_TEST_SUITE_P(
     Files, KilledSave,
     ::testing::Values(KillCase{"Settings", kSettingsFileName, startWithTwoSettings, saveSettings, loadsSettings},
+                      KillCase{"Practice", kPracticeFileName, startWithTwoPracticeRecords, savePractice, loadsPractice},
                       KillCase{"LargeTable", kLargeTableFile, makeTwoLargeTables, saveLargeTable, loadsLargeTable}),
     [](const auto& c) { return std::string{c.param.label}; });
 

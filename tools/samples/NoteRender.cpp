@@ -8,6 +8,7 @@
 #include "catalogue/NoteSample.h"
 #include "tools/common/Command.h"
 #include "tools/samples/Level.h"
+#include "tools/samples/OneShot.h"
 #include "tools/tracks/Arrangement.h"
 #include "tools/tracks/Pcm.h"
 #include "tools/tracks/Smf.h"
@@ -30,11 +31,6 @@ constexpr int kCutTicks = tracks::kTicksPerBeat * 2;
 constexpr int kAllSoundOff = 120;
 constexpr int kVelocity = 100;
 
-// What counts as sound when the onset is looked for, and as silence before it.
-constexpr float kOnsetLevel = 1e-5f;
-constexpr float kSilenceLevel = 1e-4f;
-// The first frames are faded in so the sample cannot start with a step.
-constexpr double kFadeInSeconds = 0.001;
 // Vorbis lifts a peak by up to 0.4 dB here; the limiter leaves twice that.
 constexpr double kCodecMarginDb = 0.8;
 
@@ -58,64 +54,6 @@ tracks::Arrangement arrangementOf(Instrument instrument, const std::set<int>& pi
   return arrangement;
 }
 
-float loudestOf(const Pcm& stereo, long from, long to) {
-  float loudest = 0;
-  for (long i = std::max(0L, from) * stereo.channels; i < to * stereo.channels; ++i) {
-    loudest = std::max(loudest, std::fabs(stereo.samples[static_cast<std::size_t>(i)]));
-  }
-  return loudest;
-}
-
-// The note that was started at frame `scheduled`, as mono from its onset on.
-Result<Pcm> cutNote(const Pcm& stereo, long scheduled, int pitch) {
-  const long searchFrom = scheduled - kSampleRate / 20;
-  const long searchTo = std::min(stereo.frames(), scheduled + kSampleRate / 10);
-  long onset = searchFrom;
-  while (onset < searchTo && loudestOf(stereo, onset, onset + 1) <= kOnsetLevel) ++onset;
-  const auto length = static_cast<long>(kNoteSeconds * kSampleRate);
-  if (onset == searchTo || onset + length > stereo.frames()) {
-    return Result<Pcm>::failure("note " + std::to_string(pitch) + " did not sound where it was played");
-  }
-  if (loudestOf(stereo, scheduled - kSampleRate / 2, onset) > kSilenceLevel) {
-    return Result<Pcm>::failure("the note before " + std::to_string(pitch) + " still sounds when it starts");
-  }
-  Pcm mono{.sampleRate = kSampleRate, .channels = 1, .samples = {}};
-  mono.samples.reserve(static_cast<std::size_t>(length));
-  for (long frame = onset; frame < onset + length; ++frame) {
-    float sum = 0;
-    for (int c = 0; c < stereo.channels; ++c)
-      sum += stereo.samples[static_cast<std::size_t>(frame * stereo.channels + c)];
-    mono.samples.push_back(sum / static_cast<float>(stereo.channels));
-  }
-  return Result<Pcm>::success(std::move(mono));
-}
-
-// Raised-cosine fades: in over the first frames, out to silence at the end.
-void fade(Pcm& mono) {
-  const auto ramp = [](double x) { return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x)); };
-  const auto in = static_cast<std::size_t>(kFadeInSeconds * kSampleRate);
-  const auto out = static_cast<std::size_t>(kFadeOutSeconds * kSampleRate);
-  auto& s = mono.samples;
-  for (std::size_t i = 0; i < in && i < s.size(); ++i) s[i] *= ramp(static_cast<double>(i) / static_cast<double>(in));
-  for (std::size_t i = 0; i < out && i < s.size(); ++i) {
-    s[s.size() - 1 - i] *= ramp(static_cast<double>(i) / static_cast<double>(out));
-  }
-}
-
-Result<Done> encode(const Pcm& mono, const std::string& wav, const std::filesystem::path& out,
-                    const tracks::RenderTools& tools) {
-  auto written = tracks::writeWav(wav, mono);
-  if (!written.ok()) return written;
-  std::error_code error;
-  std::filesystem::create_directories(out.parent_path(), error);
-  const std::string partial = out.string() + ".partial";
-  auto ran = runCommand(shellQuoted(tools.oggenc) + " -Q -q 4 -o " + shellQuoted(partial) + " " + shellQuoted(wav));
-  if (!ran.ok()) return ran;
-  std::filesystem::rename(partial, out, error);
-  if (error) return Result<Done>::failure("cannot move " + partial + ": " + error.message());
-  return Result<Done>::success({});
-}
-
 Result<Done> renderAll(Instrument instrument, const std::set<int>& pitches, const std::filesystem::path& resourceDir,
                        const std::string& workStem, const tracks::RenderTools& tools) {
   const std::string midi = workStem + ".mid";
@@ -133,13 +71,14 @@ Result<Done> renderAll(Instrument instrument, const std::set<int>& pitches, cons
 
   long beat = kLeadBeats;
   for (int pitch : pitches) {
-    auto note = cutNote(stereo.value(), beat * kSampleRate * 60 / kBpm, pitch);
+    auto note = cutFromOnset(stereo.value(), beat * kSampleRate * 60 / kBpm,
+                             static_cast<long>(kNoteSeconds * kSampleRate), "note " + std::to_string(pitch));
     beat += kSpacingBeats;
     if (!note.ok()) return Result<Done>::failure(note.error());
-    fade(note.value());
+    fadeEdges(note.value(), kFadeOutSeconds);
     done = levelNote(note.value(), kPeakCeilingDbfs - kCodecMarginDb);
     if (!done.ok()) return Result<Done>::failure("note " + std::to_string(pitch) + ": " + done.error());
-    done = encode(note.value(), workStem + ".note.wav", resourceDir / noteSampleFile(instrument, pitch), tools);
+    done = encodeMono(note.value(), workStem + ".note.wav", resourceDir / noteSampleFile(instrument, pitch), tools);
     if (!done.ok()) return done;
   }
   return Result<Done>::success({});

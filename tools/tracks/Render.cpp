@@ -14,12 +14,6 @@
 namespace nimbrel::tracks {
 namespace {
 
-// The loop starts this far before the downbeat of the second pass, so the
-// join falls among ringing notes instead of on the attacks of the downbeat,
-// whose first samples step from silence by nature. About 12 ms, and shorter
-// than a sixteenth note, so no other attack lands there either.
-constexpr long kLoopLeadFrames = 256;
-
 Result<Done> renderAndEncode(const Arrangement& arrangement, const std::string& workStem, const std::string& outPath,
                              const RenderTools& tools) {
   auto written = writeBytes(workStem + ".mid", writeSmf(arrangement, 1, 0));

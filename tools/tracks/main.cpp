@@ -1,6 +1,7 @@
 // make_track KEY STYLE OUT.ogg WORKDIR FLUIDSYNTH OGGENC SOUNDFONT: renders
 // the backing track of STYLE (major, minor, blues, modal) in KEY (c, cs, ...)
-// to OUT.ogg, keeping its one-pass MIDI arrangement in WORKDIR.
+// to OUT.ogg, with its timing beside it in OUT.json, keeping its one-pass
+// MIDI arrangement in WORKDIR.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "tools/tracks/Arrangement.h"
 #include "tools/tracks/Render.h"
 #include "tools/tracks/Style.h"
+#include "tools/tracks/TimingFile.h"
 
 int main(int argc, char** argv) {
   using namespace nimbrel::tracks;
@@ -25,8 +27,10 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(work, error);
   const std::string stem = (work / std::filesystem::path(argv[3]).stem()).string();
-  const auto done = renderTrack(arrange(*style, *key), stem, argv[3],
-                                RenderTools{.fluidsynth = argv[5], .oggenc = argv[6], .soundfont = argv[7]});
+  const Arrangement arrangement = arrange(*style, *key);
+  auto done = renderTrack(arrangement, stem, argv[3],
+                          RenderTools{.fluidsynth = argv[5], .oggenc = argv[6], .soundfont = argv[7]});
+  if (done.ok()) done = writeTimingFile(arrangement, timingPathFor(argv[3]));
   if (!done.ok()) {
     std::cerr << "make_track: " << done.error() << "\n";
     return 1;
