@@ -17,13 +17,16 @@ struct HeadlessApp {
   std::unique_ptr<engine::Engine> engine;
   nimbrel::AppState* state = nullptr;  // kept alive by the engine
 
-  // Starts the app; `adjust` may change the start-up options first.
+  // Starts the app; `adjust` may change the start-up options first. The
+  // sound goes to `audio`, by default a RecordingAudio that plays nothing.
   void start(const std::filesystem::path& documents,
-             const std::function<void(nimbrel::StartupOptions&)>& adjust = nullptr) {
+             const std::function<void(nimbrel::StartupOptions&)>& adjust = nullptr,
+             std::unique_ptr<engine::AudioBackend> audio = nullptr) {
     engine::EngineOptions o;
     o.resourceDir = NIMBREL_RESOURCE_DIR;
     o.documentsDir = documents;
-    engine = std::make_unique<engine::Engine>(o, std::make_unique<engine::RecordingAudio>());
+    if (!audio) audio = std::make_unique<engine::RecordingAudio>();
+    engine = std::make_unique<engine::Engine>(o, std::move(audio));
     nimbrel::StartupOptions options;
     options.console = &console;
     options.registerScenes = nimbrel::registerAppScenes;
