@@ -52,6 +52,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void spinLoopButton();
   void showSettingsWindow();
   void saveSessionSettings();
+  // The tempo, metronome and loop-by-bars preferences as last saved.
+  const PracticeRecord& practice() const { return app_.practice; }
   // Plays the position on screen, each distinct pitch once up and back down;
   // a second call while it plays stops it.
   void playPosition();

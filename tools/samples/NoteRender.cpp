@@ -1,9 +1,6 @@
 #include "tools/samples/NoteRender.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <vector>
+#include <string>
 
 #include "catalogue/NoteSample.h"
 #include "tools/common/Command.h"
@@ -15,8 +12,6 @@
 
 namespace nimbrel::samples {
 namespace {
-
-using tracks::Pcm;
 
 // One beat a second, so the MIDI file counts in seconds. Each note is held
 // a little past the length of the sample, so the sample ends in the note's
