@@ -197,9 +197,14 @@ recipe_pugixml() {
   cmake_install pugixml "$(source_copy pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 }
 
-# Float samples (the mixer's), no command-line tool, no OpenMP.
+# Float samples (the mixer's), no command-line tool, no OpenMP. Its CMake
+# asks for -Ofast, which this emcc refuses: the -O2 of the others instead.
 recipe_soundtouch() {
-  cmake_install soundtouch "$(source_copy soundtouch)" \
+  local src
+  src=$(source_copy soundtouch)
+  sed -i 's/set(COMPILE_OPTIONS -Ofast)/set(COMPILE_OPTIONS)/' "$src/CMakeLists.txt"
+  grep -q 'set(COMPILE_OPTIONS)' "$src/CMakeLists.txt"
+  cmake_install soundtouch "$src" \
     -DINTEGER_SAMPLES=OFF -DOPENMP=OFF -DSOUNDSTRETCH=OFF -DSOUNDTOUCH_DLL=OFF
 }
 
