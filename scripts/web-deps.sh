@@ -197,6 +197,17 @@ recipe_pugixml() {
   cmake_install pugixml "$(source_copy pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 }
 
+# Float samples (the mixer's), no command-line tool, no OpenMP. Its CMake
+# asks for -Ofast, which this emcc refuses: the -O2 of the others instead.
+recipe_soundtouch() {
+  local src
+  src=$(source_copy soundtouch)
+  sed -i 's/set(COMPILE_OPTIONS -Ofast)/set(COMPILE_OPTIONS)/' "$src/CMakeLists.txt"
+  grep -q 'set(COMPILE_OPTIONS)' "$src/CMakeLists.txt"
+  cmake_install soundtouch "$src" \
+    -DINTEGER_SAMPLES=OFF -DOPENMP=OFF -DSOUNDSTRETCH=OFF -DSOUNDTOUCH_DLL=OFF
+}
+
 recipe_nlohmann-json3() {
   cmake_install nlohmann-json3 "$(source_copy nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
@@ -384,7 +395,7 @@ ogg_and_vorbis() { run_step libogg && run_step libvorbis; }
 build_all() {
   # SDL2's configure is the long pole: it starts first.
   side_by_side "run_step libsdl2" zlib_and_users ogg_and_vorbis \
-    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" &&
+    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" "run_step soundtouch" &&
     side_by_side "run_step libsdl2-image" "run_step libsdl2-ttf" "run_step libsdl2-mixer"
 }
 
@@ -402,6 +413,7 @@ write_contents() {
     echo "CMake (emcmake cmake -DCMAKE_PREFIX_PATH=$prefix -DCMAKE_FIND_ROOT_PATH=$prefix):"
     echo "  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer (each also NAME-static)"
     echo "  SQLite::SQLite3 pugixml::pugixml nlohmann_json::nlohmann_json PNG::PNG ZLIB::ZLIB Freetype::Freetype"
+    echo "  libSoundTouch.a with its headers in include/soundtouch/ (find_library, find_path)"
     echo 'Links need -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE naming $autoResumeAudioContext and $dynCall (SDL2'"'"'s'
     echo "JavaScript uses them; scripts/web-deps-check/CMakeLists.txt shows how)."
     echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"

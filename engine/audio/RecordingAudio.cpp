@@ -58,4 +58,22 @@ void RecordingAudio::resumeVoice(int voice) { calls_.push_back("resume voice " +
 
 void RecordingAudio::stopVoice(int voice) { calls_.push_back("stop voice " + std::to_string(voice)); }
 
+void RecordingAudio::setTempo(int channel, double ratio) {
+  std::ostringstream line;
+  line << "tempo " << channel << " " << ratio;
+  calls_.push_back(line.str());
+}
+
+bool RecordingAudio::startMetronome(const MetronomeBeats& beats) {
+  std::string line = "metronome " + beats.click.filename().string() + " " + beats.accent.filename().string();
+  if (beats.followChannel) line += " follow " + std::to_string(*beats.followChannel);
+  const bool readable = fileExists(beats.click) && fileExists(beats.accent);
+  calls_.push_back(readable ? line : line + " failed");
+  return readable;
+}
+
+void RecordingAudio::stopMetronome() { calls_.push_back("metronome off"); }
+
+void RecordingAudio::holdMetronome(bool held) { calls_.push_back(held ? "hold metronome" : "resume metronome"); }
+
 }  // namespace engine

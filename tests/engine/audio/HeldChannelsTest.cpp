@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -71,6 +72,50 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(HeldMetronome, AHoldHoldsTheMetronomeAndOneStartedWhileHeldAndResumingLetsItGo) {
+  auto backend = std::make_unique<RecordingAudio>();
+  const RecordingAudio* recording = backend.get();
+  Audio audio(std::move(backend));
+  const MetronomeBeats beats{.click = dataDir / "backing_C_major.ogg", .accent = dataDir / "backing_A_minor.ogg"};
+  ASSERT_TRUE(audio.startMetronome(beats));
+  audio.holdAll();
+  ASSERT_TRUE(audio.startMetronome(beats));
+  audio.resumeHeld();
+  audio.stopMetronome();
+  audio.holdAll();
+  audio.resumeHeld();
+  EXPECT_FALSE(audio.metronomeOn());
+  EXPECT_EQ(recording->calls(),
+            (std::vector<std::string>{"metronome backing_C_major.ogg backing_A_minor.ogg", "hold metronome",
+                                      "metronome backing_C_major.ogg backing_A_minor.ogg", "hold metronome",
+                                      "resume metronome", "metronome off"}));
+}
+
+struct TempoCase {
+  double asked;
+  double kept;
+};
+
+class ChannelTempo : public ::testing::TestWithParam<TempoCase> {};
+
+TEST_P(ChannelTempo, IsKeptClampedToHalfToOneAndAHalf) {
+  Audio audio(std::make_unique<RecordingAudio>());
+  EXPECT_EQ(audio.tempo(1), 1.0);
+  audio.setTempo(1, GetParam().asked);
+  EXPECT_EQ(audio.tempo(1), GetParam().kept);
+  EXPECT_EQ(audio.tempo(2), 1.0) << "each channel has its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ChannelTempo,
+                         ::testing::Values(TempoCase{0.75, 0.75}, TempoCase{0.2, 0.5}, TempoCase{4.0, 1.5},
+                                           TempoCase{1.0, 1.0}, TempoCase{std::nan(""), 1.0}));
 
 }  // namespace
 }  // namespace engine

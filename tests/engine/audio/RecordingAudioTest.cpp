@@ -63,5 +63,21 @@ TEST(RecordingAudio, WritesDownSamplesAndTheirVoices) {
                                       "pause voice 1", "resume voice 1", "stop voice 1"}));
 }
 
+TEST(RecordingAudio, WritesDownTempoAndTheMetronome) {
+  RecordingAudio audio;
+  audio.setTempo(1, 0.75);
+  MetronomeBeats beats{.click = dataDir / "backing_C_major.ogg", .accent = dataDir / "missing.wav"};
+  EXPECT_FALSE(audio.startMetronome(beats));
+  beats.accent = dataDir / "backing_A_minor.ogg";
+  beats.followChannel = 1;
+  EXPECT_TRUE(audio.startMetronome(beats));
+  audio.holdMetronome(true);
+  audio.holdMetronome(false);
+  audio.stopMetronome();
+  EXPECT_EQ(audio.calls(), (std::vector<std::string>{"tempo 1 0.75", "metronome backing_C_major.ogg missing.wav failed",
+                                                     "metronome backing_C_major.ogg backing_A_minor.ogg follow 1",
+                                                     "hold metronome", "resume metronome", "metronome off"}));
+}
+
 }  // namespace
 }  // namespace engine
