@@ -1,6 +1,7 @@
 // What a second of sound costs the mixer: the practice screen's backing
-// track (decoded, resampled from 22050 Hz, limited), alone and with samples
-// sounding over it.
+// track (decoded, resampled from 22050 Hz, limited), alone, with samples
+// sounding over it, stretched to another tempo, and with the metronome
+// clicking on its beats.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,8 +15,24 @@ namespace {
 
 const std::filesystem::path track = std::filesystem::path(NIMBREL_RESOURCE_DIR) / "audio" / "backing_c_major.ogg";
 
-void renderSeconds(benchmark::State& state, int samples) {
+struct Extras {
+  int samples = 0;
+  double tempo = 1.0;
+  bool metronome = false;
+};
+
+void renderSeconds(benchmark::State& state, Extras extras) {
+  const int samples = extras.samples;
   engine::Audio audio(std::make_unique<engine::MixerAudio>());
+  audio.setTempo(1, extras.tempo);
+  if (extras.metronome) {
+    // Any one-shot sound will do for the cost.
+    const auto click = std::filesystem::path(NIMBREL_RESOURCE_DIR) / "audio" / "backing_c_major.ogg";
+    if (!audio.startMetronome({.click = click, .accent = click, .followChannel = 1, .gainDb = -20})) {
+      state.SkipWithError("the metronome's sound does not load");
+      return;
+    }
+  }
   auto stream = audio.loadStream(track);
   if (!stream || !audio.play(*stream, 1, -1)) {
     state.SkipWithError("the backing track does not load");
@@ -36,11 +53,20 @@ void renderSeconds(benchmark::State& state, int samples) {
   state.SetLabel("one second of the mix per iteration");
 }
 
-void BM_MixOneSecondOfTheTrack(benchmark::State& state) { renderSeconds(state, 0); }
-void BM_MixOneSecondOfTheTrackAndEightSamples(benchmark::State& state) { renderSeconds(state, 8); }
+void BM_MixOneSecondOfTheTrack(benchmark::State& state) { renderSeconds(state, {}); }
+void BM_MixOneSecondOfTheTrackAndEightSamples(benchmark::State& state) { renderSeconds(state, {.samples = 8}); }
+void BM_MixOneSecondOfTheTrackAtTempo(benchmark::State& state) {
+  renderSeconds(state, {.tempo = static_cast<double>(state.range(0)) / 100});
+}
+void BM_MixOneSecondOfTheTrackAtTempoWithTheMetronome(benchmark::State& state) {
+  renderSeconds(state, {.tempo = 0.7, .metronome = true});
+}
 
 BENCHMARK(BM_MixOneSecondOfTheTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixOneSecondOfTheTrackAndEightSamples)->Unit(benchmark::kMillisecond);
+// In hundredths: 0.7 and 1.3 stretch; 1.0 from the start passes SoundTouch by.
+BENCHMARK(BM_MixOneSecondOfTheTrackAtTempo)->Arg(70)->Arg(100)->Arg(130)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixOneSecondOfTheTrackAtTempoWithTheMetronome)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

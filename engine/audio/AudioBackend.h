@@ -39,7 +39,8 @@ class AudioBackend {
 
   // The channel's tempo, 0.5 to 1.5, for what it plays now and later.
   virtual void setTempo(int /*channel*/, double /*ratio*/) {}
-  // The stream's own time of the frame heard now on the channel.
+  // The stream's own time of the frame heard now on the channel; nothing
+  // once its stream has ended. Cheap and safe while a device renders.
   [[nodiscard]] virtual std::optional<double> streamSeconds(int /*channel*/) const { return std::nullopt; }
 
   // False when a sound cannot be read; a start replaces a running metronome.

@@ -252,7 +252,9 @@ double AudioSession::tempo(int channel) const {
 }
 
 std::optional<double> AudioSession::streamSeconds(int channel) const {
-  if (!backend_ || state(channel) == ChannelState::Stopped) return std::nullopt;
+  // Not state(): that asks the backend whether the stream has ended, which
+  // may wait on a device's thread; the backend's answer tells that itself.
+  if (!backend_ || !channels_.contains(channel)) return std::nullopt;
   return backend_->streamSeconds(channel);
 }
 

@@ -85,7 +85,7 @@ void Mixer::stop(int voice) {
   const std::lock_guard lock(mutex_);
   if (Voice* v = find(voice)) {
     v->fading = Voice::Fading::ToStop;
-    if (v->paused) v->done = true;
+    if (v->paused) end(*v);
   }
 }
 
@@ -154,8 +154,13 @@ void Mixer::render(float* out, std::size_t frames) {
   std::erase_if(voices_, [](const auto& v) { return v->done; });
 }
 
+void Mixer::end(Voice& voice) {
+  voice.done = true;
+  if (voice.timing.heard) voice.timing.heard->store(kNoTime, std::memory_order_relaxed);
+}
+
 void Mixer::passTimes(Voice& voice, std::size_t frames) {
-  if (voice.times.empty()) return;
+  if (voice.times.empty() || voice.done) return;
   const auto out = voice.times.begin() + static_cast<std::ptrdiff_t>(frames);
   const auto last =
       std::find_if(std::make_reverse_iterator(out), voice.times.rend(), [](double t) { return !std::isnan(t); });
@@ -189,9 +194,9 @@ void Mixer::mixVoice(Voice& voice, std::size_t slot, std::size_t frames) {
     }
   }
   if (got < wanted) {
-    voice.done = true;
+    end(voice);
   } else if (fadingOut && voice.fade <= 0.0f) {
-    if (voice.fading == Voice::Fading::ToStop) voice.done = true;
+    if (voice.fading == Voice::Fading::ToStop) end(voice);
     voice.paused = voice.fading == Voice::Fading::ToPause;
   }
 }

@@ -25,7 +25,7 @@ class MixListener {
 // What a stream's voice tells of its own time.
 struct VoiceTiming {
   // Set, as each block goes out, to the stream's time of the frame next out
-  // (it stays put while the voice is paused).
+  // (it stays put while the voice is paused), and to NaN when it ends.
   std::shared_ptr<std::atomic<double>> heard;
   bool beats = false;  // the metronome follows this voice
 };
@@ -79,6 +79,8 @@ class Mixer {
   // Adds `frames` frames of the voice into `out`, the look-ahead's frames
   // from `slot` on, scaled and faded.
   void mixVoice(Voice& voice, std::size_t slot, std::size_t frames);
+  // The voice leaves the mix; its stream's time is no more.
+  static void end(Voice& voice);
   // The look-ahead has moved on by `frames`.
   static void passTimes(Voice& voice, std::size_t frames);
   Voice* find(int voice);

@@ -92,7 +92,9 @@ void MixerAudio::setTempo(int channel, double ratio) { tempoOf(channel)->store(r
 std::optional<double> MixerAudio::streamSeconds(int channel) const {
   const auto found = heard_.find(channel);
   if (found == heard_.end()) return std::nullopt;
-  return found->second->load(std::memory_order_relaxed);
+  const double seconds = found->second->load(std::memory_order_relaxed);
+  if (std::isnan(seconds)) return std::nullopt;
+  return seconds;
 }
 
 std::vector<float> MixerAudio::mixReady(const std::filesystem::path& file, double gain) {
