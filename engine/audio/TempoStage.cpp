@@ -12,11 +12,6 @@ namespace engine {
 namespace {
 // Small blocks keep SoundTouch's queue short: a change is heard soon.
 constexpr std::size_t kFeedFrames = 256;
-// Fixed rather than SoundTouch's tempo-dependent choice, so a change of
-// tempo never resizes its windows in the middle of the music.
-constexpr int kSequenceMs = 40;
-constexpr int kSeekWindowMs = 15;
-constexpr int kOverlapMs = 8;
 }  // namespace
 
 TempoStage::TempoStage(std::unique_ptr<FrameSource> source, double loopSeconds,
@@ -34,7 +29,8 @@ int TempoStage::rate() const { return kMixRate; }
 int TempoStage::channels() const { return kMixChannels; }
 
 double TempoStage::secondsAt(double frame) const {
-  const double wrapped = loopFrames_ > 0 ? std::fmod(frame, loopFrames_) : frame;
+  double wrapped = loopFrames_ > 0 ? std::fmod(frame, loopFrames_) : frame;
+  if (wrapped < 0) wrapped = loopFrames_ > 0 ? wrapped + loopFrames_ : 0;
   return wrapped / kMixRate;
 }
 
@@ -48,6 +44,16 @@ void TempoStage::engage(double tempo) {
   touch_->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
   touch_->setTempo(tempo);
   applied_ = tempo;
+  lead_ = kTempoLeadSeconds * kMixRate;
+}
+
+// A new tempo moves that lead over one output sequence, as SoundTouch's
+// sequences at the new tempo replace the old ones: the heard time never jumps.
+void TempoStage::aimLead(double tempo) {
+  const double target = lead_ * (1.0 - tempo);
+  if (target == leadTarget_) return;
+  leadTarget_ = target;
+  leadStep_ = lead_ > 0 ? std::fabs(leadTarget_ - leadNow_) / lead_ : std::fabs(leadTarget_ - leadNow_);
 }
 
 void TempoStage::feed() {
@@ -87,9 +93,14 @@ std::size_t TempoStage::read(float* out, std::size_t frames) {
     const double tempo = made_.empty() ? applied_ : made_.front().tempo;
     const std::size_t wantedNow = std::min(frames - done, batch);
     const std::size_t got = touch_->receiveSamples(out + done * kMixChannels, static_cast<unsigned>(wantedNow));
+    aimLead(tempo);
     for (std::size_t i = 0; i < got; ++i) {
-      times_[done + i] = secondsAt(position_);
+      times_[done + i] = secondsAt(position_ + leadNow_);
       position_ += tempo;
+      if (leadNow_ != leadTarget_) {
+        const double rest = leadTarget_ - leadNow_;
+        leadNow_ = std::fabs(rest) <= leadStep_ ? leadTarget_ : leadNow_ + std::copysign(leadStep_, rest);
+      }
     }
     done += got;
     if (!made_.empty()) {

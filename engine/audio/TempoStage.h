@@ -14,6 +14,16 @@ class SoundTouch;
 
 namespace engine {
 
+// SoundTouch's windows: fixed rather than its tempo-dependent choice, so a
+// change of tempo never resizes them in the middle of the music.
+inline constexpr int kSequenceMs = 40;
+inline constexpr int kSeekWindowMs = 15;
+inline constexpr int kOverlapMs = 8;
+// Measured on the output: at tempo t the music heard lies (1 - t) times one
+// output sequence (the sequence less its overlap) further along than the
+// frames counted at the tempo alone. The stream's time counts it in.
+inline constexpr double kTempoLeadSeconds = (kSequenceMs - kOverlapMs) / 1000.0;
+
 // Plays a stream in the mixer's format faster or slower without changing
 // its pitch, with SoundTouch, and tells the stream's own time of every frame
 // it gives. At a tempo of exactly 1 it passes the frames through untouched
@@ -45,6 +55,7 @@ class TempoStage : public FrameSource {
   };
 
   void engage(double tempo);
+  void aimLead(double tempo);
   // Puts the next block of the source into SoundTouch (or flushes it at the
   // source's end) and notes what it made.
   void feed();
@@ -55,7 +66,13 @@ class TempoStage : public FrameSource {
   std::shared_ptr<const std::atomic<double>> tempo_;
   double loopFrames_;
   double applied_ = 1.0;
-  double position_ = 0;  // the source frame of the next frame out
+  double position_ = 0;  // the source frame of the next frame out, by the tempo alone
+  double lead_ = 0;      // SoundTouch's output sequence, in frames
+  // How far the music heard lies past position_, now and where it goes, and
+  // how much it moves a frame.
+  double leadNow_ = 0;
+  double leadTarget_ = 0;
+  double leadStep_ = 0;
   std::deque<Batch> made_;
   std::vector<float> input_;
   std::vector<double> times_;

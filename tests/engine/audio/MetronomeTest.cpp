@@ -9,6 +9,7 @@
 
 #include "MixHarness.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/TempoStage.h"
 #include "engine/script/StateDump.h"
 #include "support/OnsetMeter.h"
 
@@ -61,7 +62,9 @@ std::vector<double> beatFrames(std::int64_t start, double tempo, double seconds)
   std::vector<double> frames;
   for (int pass = 0;; ++pass) {
     for (const double t : beatTimes()) {
-      const double at = static_cast<double>(start) + (pass * kLoop + t) / tempo * kRate;
+      // Stretched, the music heard runs the lead ahead of the tempo alone.
+      const double lead = tempo == 1.0 ? 0 : kTempoLeadSeconds * (1 - tempo);
+      const double at = static_cast<double>(start) + (pass * kLoop + t - lead) / tempo * kRate;
       if (at > seconds * kRate) return frames;
       frames.push_back(at);
     }
@@ -116,26 +119,32 @@ TEST_P(FollowedBeats, TheStreamsOwnBurstsOnItsBeatsAreHeardWhereItsClicksFall) {
   ASSERT_TRUE(mix.audio().play(*stream, 1));
   mix.advanceToMs(12000);
   const auto heard = mix.recording();
-  std::vector<testsupport::Onset> onsets;
-  for (const auto& onset : testsupport::detectOnsets(heard.left, heard.rate)) {
-    if (onset.seconds < 11.9) onsets.push_back(onset);
+  // Each burst follows silence: it starts at its first audible sample,
+  // which no onset detector's smoothing moves however the stretch shapes
+  // its attack.
+  std::vector<double> onsets;
+  std::size_t quiet = 0;
+  for (std::size_t i = 0; i < heard.left.size() && i < 11.9 * kRate; ++i) {
+    const bool audible = std::fabs(heard.left[i]) >= 0.02f;
+    // Slowed down, an attack can come twice, a few ms apart, where the
+    // stretch takes its start again: the first one counts.
+    const bool again = !onsets.empty() && static_cast<double>(i) - onsets.back() < 0.05 * kRate;
+    if (audible && quiet > kRate / 50 && !again) onsets.push_back(static_cast<double>(i));
+    quiet = audible ? 0 : quiet + 1;
   }
   const auto expected = beatFrames(start, tempo, 11.9);
   ASSERT_EQ(onsets.size(), expected.size()) << "at " << tempo;
-  // Stretched, each piece of the music is taken from within SoundTouch's
-  // seek window of 15 ms of where it belongs, so a note after silence may
-  // come that much early.
-  const double within = tempo == 1.0 ? kWithin : 0.020 * kRate;
+  const double within = kWithin;
   double sum = 0;
   for (std::size_t k = 0; k < onsets.size(); ++k) {
-    const double off = onsets[k].seconds * kRate - expected[k];
+    const double off = onsets[k] - expected[k];
     sum += off;
     EXPECT_NEAR(off, 0, within) << "burst " << k << " at " << tempo;
   }
   RecordProperty("meanOffsetMs", std::to_string(sum / static_cast<double>(onsets.size()) / kRate * 1000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tempos, FollowedBeats, ::testing::Values(1.0, 0.75));
+INSTANTIATE_TEST_SUITE_P(Tempos, FollowedBeats, ::testing::Values(1.0, 0.75, 0.5, 1.3));
 
 TEST(FreeBeats, ClickEveryBeatOnTheMixersClockWhenNothingPlaysAccentFirst) {
   MixHarness mix;

@@ -8,6 +8,7 @@
 
 #include "MixHarness.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/TempoStage.h"
 
 namespace engine {
 namespace {
@@ -86,7 +87,11 @@ TEST_P(StreamTime, RunsExactlyByTheTempoStandsStillInAPauseAndWrapsAtTheLoop) {
     }
     const auto seconds = mix.audio().streamSeconds(1);
     ASSERT_TRUE(seconds) << ms;
-    EXPECT_NEAR(*seconds, wrapped(played * tempo / kRate), kFrames) << GetParam().what << " at " << ms << " ms";
+    // Stretched, the music heard runs the lead ahead, which comes in over
+    // the first output sequence.
+    const double lead =
+        tempo == 1.0 ? 0 : kTempoLeadSeconds * (1 - tempo) * std::min(1.0, played / (kTempoLeadSeconds * kRate));
+    EXPECT_NEAR(*seconds, wrapped(played * tempo / kRate + lead), kFrames) << GetParam().what << " at " << ms << " ms";
     if (*seconds < last) ++wraps;
     EXPECT_TRUE(*seconds >= last || last > kLoopSeconds - 0.05) << "back from " << last << " to " << *seconds;
     last = *seconds;
