@@ -2,10 +2,7 @@
 // where they sit, what they start at, and what Save and Cancel do with them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "PracticeFixture.h"
+#include "SettingsWindowFixture.h"
 #include "app/Settings.h"
 #include "engine/widgets/Window.h"
 #include "session/PracticeControls.h"
@@ -15,25 +12,10 @@ namespace {
 
 using testsupport::Position;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::readFile;
 
-class PracticeControls : public ::testing::Test, public testsupport::PracticeFixture {
+class PracticeControls : public ::testing::Test, public testsupport::SettingsWindowFixture {
  protected:
-  void openWindow() {
-    tap("butSet");
-    wait(0);
-  }
-  void press(const std::string& name) {
-    tap(name);
-    wait(0);
-  }
-  engine::WidgetToolkit& gui() { return *state->GUI; }
-  std::filesystem::path settingsFile() { return dir / "docs" / "NimbrelAppSettings.json"; }
   std::filesystem::path practiceFile() { return dir / "docs" / "NimbrelPractice.json"; }
   std::vector<Position> lesson() {
     testsupport::Row row(7);

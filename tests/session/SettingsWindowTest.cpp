@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "PracticeFixture.h"
+#include "SettingsWindowFixture.h"
 #include "engine/widgets/Window.h"
 
 namespace nimbrel {
@@ -12,25 +9,10 @@ namespace {
 using testsupport::Position;
 using testsupport::rowWith;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::readFile;
 
-class SettingsWindow : public ::testing::Test, public testsupport::PracticeFixture {
+class SettingsWindow : public ::testing::Test, public testsupport::SettingsWindowFixture {
  protected:
-  void openWindow() {
-    tap("butSet");
-    wait(0);
-  }
-  void press(const std::string& name) {
-    tap(name);
-    wait(0);
-  }
-  engine::WidgetToolkit& gui() { return *state->GUI; }
-  std::filesystem::path settingsFile() { return dir / "docs" / "NimbrelAppSettings.json"; }
   std::vector<Position> lesson(const std::string& music = "") {
     testsupport::Row row(7);
     row[0] = {"R", "1"};

@@ -9,6 +9,7 @@ const puppeteer = require('puppeteer-core');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {pointOf} = require('./probes');
 
 const [url, out] = process.argv.slice(2);
 if (!url || !out) {
@@ -20,7 +21,6 @@ const sizes = [
   {name: 'phone', width: 844, height: 390, deviceScaleFactor: 3},
   {name: 'tablet', width: 1024, height: 768, deviceScaleFactor: 2},
 ];
-const kContentWidth = 1024;
 const kTimeoutMs = 30000;
 
 // In the page: whether the app shows its main menu. The exported functions
@@ -35,23 +35,6 @@ function menuShown() {
 
 async function sceneOf(page) {
   return page.evaluate(() => (typeof _engine_web_scene === 'function' ? UTF8ToString(_engine_web_scene()) : ''));
-}
-
-// The CSS pixel of a named object's centre.
-async function pointOf(page, name) {
-  return page.evaluate((name, contentWidth) => {
-    const xy = _malloc(16);
-    const text = allocateUTF8(name);
-    const found = _engine_web_centre_of(text, xy);
-    const x = HEAPF64[xy >> 3], y = HEAPF64[(xy >> 3) + 1];
-    _free(text);
-    _free(xy);
-    if (!found) return null;
-    const box = Module.canvas.getBoundingClientRect();
-    // The canvas is 4:3 like the content, so one scale serves both axes.
-    const scale = box.width / contentWidth;
-    return {x: box.left + x * scale, y: box.top + y * scale};
-  }, name, kContentWidth);
 }
 
 async function showsText(page, text) {

@@ -18,7 +18,6 @@ if (!url || !out) {
   process.exit(2);
 }
 
-const kContentWidth = 1024;
 const kStartMs = 30000;
 // The notice stays 8 s, the house advert 15 s after it is reported.
 const kAdvertMs = 15000;
@@ -34,32 +33,7 @@ function check(condition, message) {
   if (!condition) throw new StepFailed(message);
 }
 
-// The CSS pixel of a content point found by one of the page's probes
-// (`_engine_web_centre_of` by name, `_engine_web_centre_of_text` by text).
-async function pointBy(page, probe, key) {
-  return page.evaluate((probe, key, contentWidth) => {
-    const xy = _malloc(16);
-    const text = allocateUTF8(key);
-    const found = window[probe](text, xy);
-    const x = HEAPF64[xy >> 3], y = HEAPF64[(xy >> 3) + 1];
-    _free(text);
-    _free(xy);
-    if (!found) return null;
-    const box = Module.canvas.getBoundingClientRect();
-    const scale = box.width / contentWidth;
-    return {x: box.left + x * scale, y: box.top + y * scale};
-  }, probe, key, kContentWidth);
-}
-// The CSS pixel of a point in content units.
-async function cssPoint(page, x, y) {
-  return page.evaluate((x, y, contentWidth) => {
-    const box = Module.canvas.getBoundingClientRect();
-    const scale = box.width / contentWidth;
-    return {x: box.left + x * scale, y: box.top + y * scale};
-  }, x, y, kContentWidth);
-}
-const pointOf = (page, name) => pointBy(page, '_engine_web_centre_of', name);
-const pointOfText = (page, text) => pointBy(page, '_engine_web_centre_of_text', text);
+const {pointOf, pointOfText, cssPoint} = require('./probes');
 
 async function touch(page, name) {
   const p = await pointOf(page, name);

@@ -1,0 +1,34 @@
+// Where the page's objects are, in CSS pixels, through the probes the web
+// build exports. Shared by the browser tests.
+'use strict';
+
+const kContentWidth = 1024;
+
+// The CSS pixel of a content point found by one of the page's probes
+// (`_engine_web_centre_of` by name, `_engine_web_centre_of_text` by text).
+async function pointBy(page, probe, key) {
+  return page.evaluate((probe, key, contentWidth) => {
+    const xy = _malloc(16);
+    const text = allocateUTF8(key);
+    const found = window[probe](text, xy);
+    const x = HEAPF64[xy >> 3], y = HEAPF64[(xy >> 3) + 1];
+    _free(text);
+    _free(xy);
+    if (!found) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    const scale = box.width / contentWidth;
+    return {x: box.left + x * scale, y: box.top + y * scale};
+  }, probe, key, kContentWidth);
+}
+// The CSS pixel of a point in content units.
+async function cssPoint(page, x, y) {
+  return page.evaluate((x, y, contentWidth) => {
+    const box = Module.canvas.getBoundingClientRect();
+    const scale = box.width / contentWidth;
+    return {x: box.left + x * scale, y: box.top + y * scale};
+  }, x, y, kContentWidth);
+}
+const pointOf = (page, name) => pointBy(page, '_engine_web_centre_of', name);
+const pointOfText = (page, text) => pointBy(page, '_engine_web_centre_of_text', text);
+
+module.exports = {kContentWidth, pointBy, pointOf, pointOfText, cssPoint};
