@@ -57,5 +57,15 @@ TEST(MicrophoneDevice, HandsWhatSdlCapturesToTheClocksThreadInOrder) {
   EXPECT_GE(starts.front(), 0);
 }
 
+TEST(MicrophoneDevice, WithNoCaptureDeviceTheAppIsToldSo) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio audio(nullptr);
+  audio.useMicrophone(std::make_unique<SdlMicrophone>());
+  EXPECT_FALSE(audio.startListening([](std::span<const float>, double) {}));
+  EXPECT_FALSE(audio.listening());
+  EXPECT_EQ(audio.inputLevelDb(), -120);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace engine

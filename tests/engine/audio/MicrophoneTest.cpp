@@ -168,6 +168,18 @@ TEST(Microphone, ListenStopLeavesSilence) {
   EXPECT_EQ(testsupport::peak(std::span<const float>(heard.frames).subspan(before)), 0.0);
 }
 
+TEST(Microphone, AListenerThatStopsFromItsBlockGetsNoMore) {
+  MixHarness mix;
+  int blocks = 0;
+  ASSERT_TRUE(mix.audio().startListening([&](std::span<const float>, double) {
+    ++blocks;
+    mix.audio().stopListening();
+  }));
+  mix.advanceToMs(500);
+  EXPECT_EQ(blocks, 1);
+  EXPECT_FALSE(mix.audio().listening());
+}
+
 void writeWav24(const std::filesystem::path& file, int rate) {
   std::ofstream out(file, std::ios::binary);
   const auto put = [&out](std::uint32_t value, int bytes) {
