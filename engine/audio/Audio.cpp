@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "engine/audio/AudioSession.h"
+#include "engine/audio/Microphone.h"
 
 namespace engine {
 
-Audio::Audio(std::unique_ptr<AudioBackend> backend) : session_(std::make_shared<AudioSession>(std::move(backend))) {}
+Audio::Audio(std::unique_ptr<AudioBackend> backend)
+    : session_(std::make_shared<AudioSession>(std::move(backend))), microphone_(std::make_unique<Microphone>()) {}
 
 Audio::~Audio() = default;
 
@@ -31,7 +33,10 @@ void Audio::resume(int channel) { session_->resume(channel); }
 
 void Audio::stop(int channel) { session_->stop(channel); }
 
-void Audio::holdAll() { session_->holdAll(); }
+void Audio::holdAll() {
+  microphone_->stop();
+  session_->holdAll();
+}
 
 void Audio::resumeHeld() { session_->resumeHeld(); }
 
@@ -67,6 +72,7 @@ void Audio::setClock(std::function<double()> nowMs) { session_->setClock(std::mo
 
 void Audio::advanceTo(Micros now) {
   if (AudioBackend* backend = session_->backend()) backend->advanceTo(now);
+  microphone_->advanceTo(now);
 }
 
 bool Audio::startRecording(const std::filesystem::path& file) {
@@ -77,5 +83,23 @@ bool Audio::startRecording(const std::filesystem::path& file) {
 void Audio::stopRecording() {
   if (AudioBackend* backend = session_->backend()) backend->stopRecording();
 }
+
+bool Audio::startListening(std::function<void(std::span<const float> mono, double startMs)> onBlock) {
+  return microphone_->start(std::move(onBlock));
+}
+
+void Audio::stopListening() { microphone_->stop(); }
+
+bool Audio::listening() const { return microphone_->listening(); }
+
+double Audio::inputLevelDb() const { return microphone_->levelDb(); }
+
+void Audio::useMicrophone(std::unique_ptr<MicrophoneInput> input) { microphone_->useInput(std::move(input)); }
+
+std::optional<std::string> Audio::listenToFile(const std::filesystem::path& file) {
+  return microphone_->listenTo(file);
+}
+
+void Audio::stopListeningToFile() { microphone_->stopFile(); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/ChannelState.h"
 #include "engine/audio/MetronomeBeats.h"
+#include "engine/audio/MicrophoneInput.h"
 #include "engine/audio/Voice.h"
 
 namespace engine {
 
 class AudioSession;
+class Microphone;
 
 // What the app uses to play sound: streams files on numbered channels and
 // plays one-shot samples over whichever backend it is given (MixerAudio,
@@ -103,8 +106,30 @@ class Audio {
   bool startRecording(const std::filesystem::path& file);
   void stopRecording();
 
+  // Hands the microphone's sound to `onBlock` as the clock moves, in mono
+  // blocks at 44100 Hz with the engine time (ms) of each block's first
+  // frame, always on the engine's thread. False when there is no
+  // microphone to open; a start while listening changes the listener.
+  bool startListening(std::function<void(std::span<const float> mono, double startMs)> onBlock);
+  // Closes the microphone; holdAll does too, and resumeHeld does not open
+  // it again.
+  void stopListening();
+  [[nodiscard]] bool listening() const;
+  // RMS of the last 50 ms heard, in dBFS; -120 in silence or when not listening.
+  [[nodiscard]] double inputLevelDb() const;
+  // The microphone is a capture device from now on (the desktop's or the
+  // page's); until then it is a file fed by the clock, silent without one.
+  void useMicrophone(std::unique_ptr<MicrophoneInput> input);
+  // The 16-bit WAV (mono or stereo, 22050, 44100 or 48000 Hz) is what the
+  // microphone hears, from now or from the next startListening, in step
+  // with the clock; silence after its end. The reason when it is refused.
+  std::optional<std::string> listenToFile(const std::filesystem::path& file);
+  // Silence in place of the file.
+  void stopListeningToFile();
+
  private:
   std::shared_ptr<AudioSession> session_;
+  std::unique_ptr<Microphone> microphone_;
 };
 
 }  // namespace engine

@@ -71,6 +71,8 @@ constexpr Grammar kGrammar[] = {
     {"record-stop", ScriptOp::RecordStop, 0, false},
     {"record-audio", ScriptOp::RecordAudio, 0, true},
     {"record-audio-stop", ScriptOp::RecordAudioStop, 0, false},
+    {"listen", ScriptOp::Listen, 0, true},
+    {"listen-stop", ScriptOp::ListenStop, 0, false},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 //   record DIR (frames at 30 a second while time passes) | record-stop
 //   record-audio FILE (the mix as a 16-bit stereo WAV while time passes)
 //   record-audio-stop
+//   listen FILE (a 16-bit WAV is the microphone from now on, fed as time
+//   passes) | listen-stop
 #include <filesystem>
 #include <set>
 #include <string>
@@ -38,6 +40,8 @@ enum class ScriptOp {
   RecordStop,
   RecordAudio,
   RecordAudioStop,
+  Listen,
+  ListenStop,
   AppCommand
 };
 

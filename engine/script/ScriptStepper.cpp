@@ -131,6 +131,14 @@ bool ScriptStepper::run(const ScriptCommand& c) {
       }
       return true;
     case ScriptOp::RecordAudioStop: engine.audio().stopRecording(); return true;
+    case ScriptOp::Listen:
+      if (const auto refused = engine.audio().listenToFile(c.text)) {
+        errors_ << "line " << c.line << ": listen: " << *refused << "\n";
+        finish({2, false});
+        return false;
+      }
+      return true;
+    case ScriptOp::ListenStop: engine.audio().stopListeningToFile(); return true;
     case ScriptOp::Tap: {
       auto p = centreOfNamed(engine, c.text);
       if (!p) {

@@ -49,7 +49,8 @@ nlohmann::json dumpState(Engine& engine) {
                   {"state", stateName(engine.audio().state(1))},
                   {"tempo", engine.audio().tempo(1)},
                   {"metronome", engine.audio().metronomeOn()},
-                  {"voices", voiceList(engine.audio())}};
+                  {"voices", voiceList(engine.audio())},
+                  {"input", {{"listening", engine.audio().listening()}, {"levelDb", engine.audio().inputLevelDb()}}}};
   out["urls"] = engine.openedUrls();
   out["frames"] = {{"presented", engine.frameCounts().presented}, {"unchanged", engine.frameCounts().unchanged}};
   return out;

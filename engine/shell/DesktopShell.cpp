@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/audio/MixerAudio.h"
+#include "engine/audio/SdlMicrophone.h"
 #include "engine/display/LetterboxFit.h"
 #include "engine/files/InstanceLock.h"
 #include "engine/render/SdlHandles.h"
@@ -108,6 +109,7 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   int status = 0;
   {
     Engine engine(std::move(options), std::move(audio));
+    engine.audio().useMicrophone(std::make_unique<SdlMicrophone>());
     WindowLoop loop(engine, window.get(), renderer.get());
     const char* windowSystem = SDL_GetCurrentVideoDriver();
     engine.setVideoPlayer(std::make_unique<MpvVideoPlayer>(engine.scheduler(), windowSystem ? windowSystem : ""));

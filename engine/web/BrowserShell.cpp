@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/audio/MixerAudio.h"
+#include "engine/audio/SdlMicrophone.h"
 #include "engine/display/LetterboxFit.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/shell/Shell.h"
@@ -112,6 +113,7 @@ void startApp() {
   options.pixelsPerContentUnit = fitCanvas(outW, outH, kContentWidth, kContentHeight).scale;
   app.engine = std::make_unique<Engine>(std::move(options), std::move(audio));
   Engine& engine = *app.engine;
+  engine.audio().useMicrophone(std::make_unique<SdlMicrophone>());
   app.loop = std::make_unique<WindowLoop>(engine, app.window.get(), app.renderer.get());
   app.scripts = std::make_unique<BrowserScripts>(engine);
   engine.setVideoPlayer(std::make_unique<BrowserVideoPlayer>(engine.scheduler()));

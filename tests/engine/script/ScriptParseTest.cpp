@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptParseErrors,
                                            BadLine{"\n\ntap", 3}, BadLine{"tap-at 1", 1}, BadLine{"tap-at 1 2 3", 1},
                                            BadLine{"drag 1 2 3 4", 1}, BadLine{"event sleep", 1}, BadLine{"event", 1},
                                            BadLine{"wait nan", 1}, BadLine{"wait inf", 1}, BadLine{"quit now", 1},
-                                           BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}));
+                                           BadLine{"screenshot", 1}, BadLine{"Wait 5", 1}, BadLine{"listen", 1},
+                                           BadLine{"listen-stop now", 1}));
 
 struct NumberCase {
   const char* source;
@@ -170,6 +171,15 @@ TEST(ScriptParse, AppCommandsTakeTheRestOfTheLineOnceRegistered) {
   EXPECT_EQ(std::get<std::vector<ScriptCommand>>(sound)[1].op, ScriptOp::RecordAudioStop);
   EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record-audio\n")));
   EXPECT_TRUE(std::holds_alternative<ScriptError>(parseScript("record-audio-stop now\n")));
+}
+
+TEST(ScriptParse, ListenTakesTheRestOfTheLineAsItsFile) {
+  const auto parsed = parseScript("listen takes/a tone.wav\nlisten-stop\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(parsed));
+  const auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
+  EXPECT_EQ(commands[0].op, ScriptOp::Listen);
+  EXPECT_EQ(commands[0].text, "takes/a tone.wav");
+  EXPECT_EQ(commands[1].op, ScriptOp::ListenStop);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "engine/audio/Microphone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/FileMicrophone.h"
+#include "engine/audio/MixFormat.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kBlockFrames = 1024;
+constexpr std::size_t kMeterFrames = kMixRate / 20;
+constexpr double kSilenceDb = -120;
+}  // namespace
+
+Microphone::Microphone() : recent_(kMeterFrames) {
+  auto file = std::make_unique<FileMicrophone>();
+  file_ = file.get();
+  input_ = std::move(file);
+}
+
+Microphone::~Microphone() { stop(); }
+
+void Microphone::useInput(std::unique_ptr<MicrophoneInput> input) {
+  stop();
+  file_ = nullptr;
+  input_ = std::move(input);
+}
+
+std::optional<std::string> Microphone::listenTo(const std::filesystem::path& file) {
+  auto read = readMicrophoneWav(file);
+  if (auto* reason = std::get_if<std::string>(&read)) return *reason;
+  if (!file_) {
+    const bool wasListening = listening();
+    MicrophoneBlock onBlock = onBlock_;
+    auto fed = std::make_unique<FileMicrophone>();
+    FileMicrophone* raw = fed.get();
+    useInput(std::move(fed));
+    file_ = raw;
+    if (wasListening) start(std::move(onBlock));
+  }
+  file_->play(std::move(std::get<std::vector<float>>(read)), now_);
+  return std::nullopt;
+}
+
+void Microphone::stopFile() {
+  if (file_) file_->clear();
+}
+
+bool Microphone::start(MicrophoneBlock onBlock) {
+  if (!onBlock || !input_) return false;
+  if (listening()) {
+    onBlock_ = std::move(onBlock);
+    return true;
+  }
+  if (!input_->start(now_)) return false;
+  onBlock_ = std::move(onBlock);
+  return true;
+}
+
+void Microphone::stop() {
+  if (!listening()) return;
+  onBlock_ = nullptr;
+  if (input_) input_->stop();
+  recentCount_ = 0;
+  recentNext_ = 0;
+}
+
+double Microphone::levelDb() const {
+  if (!listening() || recentCount_ == 0) return kSilenceDb;
+  double sum = 0;
+  for (std::size_t i = 0; i < recentCount_; ++i) sum += static_cast<double>(recent_[i]) * recent_[i];
+  const double rms = std::sqrt(sum / static_cast<double>(recentCount_));
+  return std::max(kSilenceDb, 20.0 * std::log10(std::max(rms, 1e-12)));
+}
+
+void Microphone::meter(std::span<const float> block) {
+  for (float sample : block) {
+    recent_[recentNext_] = sample;
+    recentNext_ = (recentNext_ + 1) % kMeterFrames;
+    recentCount_ = std::min(recentCount_ + 1, kMeterFrames);
+  }
+}
+
+void Microphone::advanceTo(Micros now) {
+  now_ = now;
+  if (!listening()) return;
+  frames_.clear();
+  const std::optional<double> startMs = input_->take(now, frames_);
+  if (!startMs) return;
+  // A listener may stop listening, or start again, from its block.
+  for (std::size_t at = 0; at < frames_.size() && listening(); at += kBlockFrames) {
+    const std::span<const float> block(frames_.data() + at, std::min(kBlockFrames, frames_.size() - at));
+    meter(block);
+    MicrophoneBlock onBlock = onBlock_;
+    onBlock(block, *startMs + static_cast<double>(at) * 1000.0 / kMixRate);
+  }
+}
+
+}  // namespace engine
