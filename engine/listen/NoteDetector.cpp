@@ -17,14 +17,22 @@ constexpr unsigned kOnsetWindow = 1024;
 constexpr unsigned kShortWindow = 2048;
 constexpr unsigned kLongWindow = 4096;
 constexpr double kShortLowestHz = 100;
-// Frames read per decision, and how many of them must be confident.
-constexpr std::size_t kFrames = 4;
-constexpr std::size_t kConfidentFrames = 3;
+// A pitch is decided from this many confident frames in a row that agree
+// within half a semitone, found within the first few frames after the
+// attack: the first millisecond of a pluck are noise more than pitch.
+constexpr std::size_t kStableFrames = 3;
+constexpr double kAgreeSemitones = 0.5;
+constexpr std::size_t kMostFrames = 16;
+constexpr long kAttackSamples = 256;
+// A long window over a string whose period wavers may find its smallest
+// difference at two or four periods: when the short window read a multiple
+// of the long one's pitch fairly confidently, the short one is right.
+constexpr double kMultipleConfidence = 0.6;
 // YIN takes the shortest period whose difference dips under this: low, so a
 // strong second harmonic is not taken for the fundamental.
 constexpr double kYinTolerance = 0.15;
 // The noise floor follows quieter hops at once and louder ones at this pace.
-constexpr double kFloorRiseDbPerHop = 0.05;
+constexpr double kFloorRiseDbPerHop = 0.005;
 
 double midiOfHz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
 
@@ -40,7 +48,7 @@ struct Reading {
 };
 
 // One YIN over the stream, and the frames it read whose window lies wholly
-// after the current pluck.
+// after the current pluck's attack.
 struct PitchTrack {
   unsigned window;
   PitchHandle pitch;
@@ -56,23 +64,49 @@ struct PitchTrack {
 
   void read(fvec_t* hop, fvec_t* out, long hopEnd, std::optional<long> onset) {
     aubio_pitch_do(pitch.get(), hop, out);
-    if (!onset || hopEnd - static_cast<long>(window) < *onset) return;
-    if (frames.size() < kFrames) frames.push_back({out->data[0], aubio_pitch_get_confidence(pitch.get())});
+    if (!onset || hopEnd - static_cast<long>(window) < *onset + kAttackSamples) return;
+    frames.push_back({out->data[0], aubio_pitch_get_confidence(pitch.get())});
   }
 
-  // The median of the confident frames, once enough frames are read.
-  std::optional<Reading> decide(double minConfidence) const {
-    if (frames.size() < kFrames) return std::nullopt;
-    std::vector<double> hz;
-    std::vector<double> confidence;
+  bool spent() const { return frames.size() >= kMostFrames; }
+
+  // The median of the frames that read a multiple of `hz` (twice, three or
+  // four times) with some confidence, when a few of them do.
+  std::optional<double> multipleOf(double hz) const {
+    std::vector<double> multiples;
     for (const Reading& frame : frames) {
-      if (frame.hz > 0 && frame.confidence >= minConfidence) {
-        hz.push_back(frame.hz);
-        confidence.push_back(frame.confidence);
+      if (frame.confidence < kMultipleConfidence || frame.hz <= 0) continue;
+      const double ratio = frame.hz / hz;
+      const double nearest = std::round(ratio);
+      if (nearest >= 2 && nearest <= 4 && std::abs(ratio / nearest - 1) < 0.03) multiples.push_back(frame.hz);
+    }
+    if (multiples.size() < kStableFrames) return std::nullopt;
+    return median(multiples);
+  }
+
+  // The median of the first run of confident frames that agree; a zero
+  // reading while no run has formed yet.
+  std::optional<Reading> decide(double minConfidence) const {
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const Reading& frame = frames[i];
+      const bool confident = frame.hz > 0 && frame.confidence >= minConfidence;
+      if (!confident) {
+        runStart = i + 1;
+        continue;
+      }
+      if (std::abs(midiOfHz(frame.hz) - midiOfHz(frames[runStart].hz)) > kAgreeSemitones) runStart = i;
+      if (i + 1 - runStart == kStableFrames) {
+        std::vector<double> hz;
+        std::vector<double> confidence;
+        for (std::size_t j = runStart; j <= i; ++j) {
+          hz.push_back(frames[j].hz);
+          confidence.push_back(frames[j].confidence);
+        }
+        return Reading{median(hz), median(confidence)};
       }
     }
-    if (hz.size() < kConfidentFrames) return Reading{0, 0};
-    return Reading{median(hz), median(confidence)};
+    return std::nullopt;
   }
 };
 
@@ -166,7 +200,7 @@ struct NoteDetector::State {
   void tryDecide(long hopEnd) {
     if (!pluck) return;
     if (!audible()) {
-      if (hopEnd - *pluck > static_cast<long>(kLongWindow + kFrames * kHop)) endPluck();
+      if (longTrack.spent()) endPluck();
       return;
     }
     if (auto early = shortTrack.decide(settings.minConfidence);
@@ -174,13 +208,13 @@ struct NoteDetector::State {
       report(*early, hopEnd);
       return;
     }
-    if (auto late = longTrack.decide(settings.minConfidence)) {
-      if (late->hz > 0 && inRange(late->hz)) {
-        report(*late, hopEnd);
-      } else {
-        endPluck();
-      }
+    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->hz)) {
+      if (auto multiple = shortTrack.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
+        late->hz = *multiple;
+      report(*late, hopEnd);
+      return;
     }
+    if (longTrack.spent()) endPluck();
   }
 
   void process() {

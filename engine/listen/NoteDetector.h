@@ -13,11 +13,11 @@
 namespace listen {
 
 struct NoteDetectorSettings {
-  const char* onsetMethod = "hfc";
-  double onsetThreshold = 0.3;
+  const char* onsetMethod = "energy";
+  double onsetThreshold = 0.5;
   double minGapMs = 100;  // plucks closer than this count once
   // A frame counts when YIN's confidence reaches this.
-  double minConfidence = 0.85;
+  double minConfidence = 0.8;
   double lowestHz = 40;
   double highestHz = 950;
   // Nothing quieter than this is a note, nor anything that rises less than
