@@ -13,6 +13,9 @@
 namespace listen {
 
 struct NoteDetectorSettings {
+  // Of aubio's onset methods, energy missed no pluck and added none on
+  // rendered guitar and bass, dry and in noise; hfc and complex lose bass
+  // plucks in noise, specflux doubles sustained ones.
   const char* onsetMethod = "energy";
   double onsetThreshold = 0.5;
   double minGapMs = 100;  // plucks closer than this count once

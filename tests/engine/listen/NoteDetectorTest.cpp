@@ -43,8 +43,10 @@ TEST_P(PluckedTones, EachPluckIsHeardOnceAtItsPitchAndOnset) {
   ASSERT_EQ(heard.size(), plucks.size());
   double worstLatency = 0;
   double latencySum = 0;
+  double worstCents = 0;
   for (std::size_t i = 0; i < heard.size(); ++i) {
     EXPECT_NEAR(heard[i].midi, midiOf(tone.hz), 0.25) << "pluck " << i;
+    worstCents = std::max(worstCents, std::abs(heard[i].midi - midiOf(tone.hz)) * 100);
     EXPECT_NEAR(heard[i].onsetMs, plucks[i].atMs, 20) << "pluck " << i;
     const double latency = heard[i].decidedMs - plucks[i].atMs;
     worstLatency = std::max(worstLatency, latency);
@@ -52,6 +54,7 @@ TEST_P(PluckedTones, EachPluckIsHeardOnceAtItsPitchAndOnset) {
   }
   RecordProperty("latency_mean_ms", std::to_string(latencySum / static_cast<double>(heard.size())));
   RecordProperty("latency_worst_ms", std::to_string(worstLatency));
+  RecordProperty("cents_worst", std::to_string(worstCents));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, PluckedTones, testing::ValuesIn(kTones),
