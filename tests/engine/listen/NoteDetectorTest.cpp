@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Listening.h"
+#include "PluckedTone.h"
+#include "engine/listen/NoteDetector.h"
+
+namespace {
+
+using listentest::listenTo;
+using listentest::Pluck;
+using listentest::pluckedTrack;
+
+constexpr double kQuiet = -80;  // the hiss of a good interface
+constexpr double kPluckMs[] = {300, 1000, 1700};
+
+double midiOf(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
+
+struct Tone {
+  const char* name;
+  double hz;
+  double fundamental;
+};
+
+const Tone kTones[] = {
+    {"E1", 41.20, 1.0},      {"F1", 43.65, 1.0},       {"A1", 55.00, 1.0},      {"E2", 82.41, 1.0},
+    {"A2", 110.00, 1.0},     {"C4", 261.63, 1.0},      {"E4", 329.63, 1.0},     {"A4", 440.00, 1.0},
+    {"E5", 659.26, 1.0},     {"A5", 880.00, 1.0},      {"E1weak", 41.20, 0.15}, {"A1weak", 55.00, 0.15},
+    {"E2weak", 82.41, 0.15}, {"A4weak", 440.00, 0.15},
+};
+
+class PluckedTones : public testing::TestWithParam<Tone> {};
+
+TEST_P(PluckedTones, EachPluckIsHeardOnceAtItsPitchAndOnset) {
+  const Tone tone = GetParam();
+  std::vector<Pluck> plucks;
+  for (double at : kPluckMs) plucks.push_back({.hz = tone.hz, .atMs = at, .fundamental = tone.fundamental});
+  const auto heard = listenTo(pluckedTrack(plucks, 2500, kQuiet));
+  ASSERT_EQ(heard.size(), plucks.size());
+  double worstLatency = 0;
+  double latencySum = 0;
+  double worstCents = 0;
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_NEAR(heard[i].midi, midiOf(tone.hz), 0.25) << "pluck " << i;
+    worstCents = std::max(worstCents, std::abs(heard[i].midi - midiOf(tone.hz)) * 100);
+    EXPECT_NEAR(heard[i].onsetMs, plucks[i].atMs, 20) << "pluck " << i;
+    const double latency = heard[i].decidedMs - plucks[i].atMs;
+    worstLatency = std::max(worstLatency, latency);
+    latencySum += latency;
+  }
+  RecordProperty("latency_mean_ms", std::to_string(latencySum / static_cast<double>(heard.size())));
+  RecordProperty("latency_worst_ms", std::to_string(worstLatency));
+  RecordProperty("cents_worst", std::to_string(worstCents));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PluckedTones, testing::ValuesIn(kTones),
+                         [](const testing::TestParamInfo<Tone>& info) { return std::string(info.param.name); });
+
+TEST(NoteDetector, ReportsAnOctaveOffAsPlayed) {
+  const auto heard = listenTo(pluckedTrack({{.hz = 82.41, .atMs = 300}, {.hz = 164.81, .atMs = 1000}}, 1800, kQuiet));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NEAR(heard[0].midi, 40, 0.25);
+  EXPECT_NEAR(heard[1].midi, 52, 0.25);
+}
+
+TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
+  const auto track = pluckedTrack({{.hz = 196.0, .atMs = 250}, {.hz = 55.0, .atMs = 900}}, 1800, kQuiet);
+  for (std::size_t block : {1u, 64u, 256u, 1000u, 4096u}) {
+    listen::NoteDetector detector;
+    const auto heard = listentest::listenTo(detector, track, block);
+    ASSERT_EQ(heard.size(), 2u) << "block " << block;
+    EXPECT_NEAR(heard[0].midi, 55, 0.25) << "block " << block;
+    EXPECT_NEAR(heard[1].midi, 33, 0.25) << "block " << block;
+  }
+}
+
+TEST(NoteDetector, TellsItsListenerInsteadOfKeeping) {
+  listen::NoteDetector detector;
+  std::vector<listen::HeardNote> told;
+  detector.setListener([&](const listen::HeardNote& note) { told.push_back(note); });
+  const auto kept = listentest::listenTo(detector, pluckedTrack({{.hz = 440, .atMs = 200}}, 800, kQuiet));
+  EXPECT_TRUE(kept.empty());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NEAR(told[0].hz, 440, 3);
+}
+
+struct Noise {
+  const char* name;
+  double db;
+};
+
+class NothingToHear : public testing::TestWithParam<Noise> {};
+
+TEST_P(NothingToHear, ReportsNoNote) {
+  const auto heard = listenTo(pluckedTrack({}, 4000, GetParam().db));
+  EXPECT_TRUE(heard.empty()) << heard.size() << " notes, the first at " << heard.front().hz << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NothingToHear,
+                         testing::Values(Noise{"Silence", -std::numeric_limits<double>::infinity()}, Noise{"Hiss", -70},
+                                         Noise{"Noise", -40}, Noise{"LoudNoise", -20}),
+                         [](const testing::TestParamInfo<Noise>& info) { return std::string(info.param.name); });
+
+TEST(NoteDetector, IgnoresNotesUnderTheNoiseGate) {
+  const auto heard = listenTo(pluckedTrack({{.hz = 220, .atMs = 300, .amplitude = 0.002}}, 1200, kQuiet));
+  EXPECT_TRUE(heard.empty());
+}
+
+struct Playback {
+  const char* name;
+  double playbackDb;
+  bool heard;
+};
+
+class PlaybackGate : public testing::TestWithParam<Playback> {};
+
+TEST_P(PlaybackGate, NotesQuieterThanThePlaybackAreTheSpeakers) {
+  const std::vector<Pluck> plucks = {{.hz = 220, .atMs = 300, .amplitude = 0.05},
+                                     {.hz = 330, .atMs = 1000, .amplitude = 0.05}};
+  const auto track = pluckedTrack(plucks, 1800, kQuiet);
+  listen::NoteDetector detector;
+  detector.setPlaybackLevelDb(GetParam().playbackDb);
+  const auto heard = listentest::listenTo(detector, track);
+  EXPECT_EQ(heard.size(), GetParam().heard ? plucks.size() : 0u);
+}
+
+// The plucks peak near -30 dBFS.
+INSTANTIATE_TEST_SUITE_P(Levels, PlaybackGate,
+                         testing::Values(Playback{"NoPlayback", -std::numeric_limits<double>::infinity(), true},
+                                         Playback{"QuietPlayback", -45, true}, Playback{"LevelPlayback", -30, true},
+                                         Playback{"LoudPlayback", -15, false}, Playback{"FullPlayback", 0, false}),
+                         [](const testing::TestParamInfo<Playback>& info) { return std::string(info.param.name); });
+
+}  // namespace
