@@ -34,8 +34,9 @@ PACKAGES=(
   # the note samples: the sampled FluidR3 soundfont in its small mono
   # edition (19 MB) and the loudness measure they are levelled by
   fluidr3mono-gm-soundfont libebur128-dev
-  # measuring pitch in the tests
-  libaubio-dev
+  # measuring pitch in the tests, and the note detector; sox puts noise and
+  # a room's reverb on the detector's test recordings
+  libaubio-dev sox
   # fonts shipped in the resource tree
   fonts-dejavu-core fonts-comfortaa
   # the sqlite3 command-line tool, which tests use to read the catalogue back
