@@ -270,12 +270,12 @@ std::optional<engine::VoiceId> JamSessionScene::soundNote(int midi) {
 // fingers do, so the run is heard note by note rather than as a chord.
 void JamSessionScene::soundPlayedNote(int midi) {
   silenceNotes();
-  if (const auto voice = soundNote(midi)) playedVoices_.push_back(*voice);
+  playedVoice_ = soundNote(midi);
 }
 
 void JamSessionScene::silenceNotes() {
-  for (engine::VoiceId voice : playedVoices_) app_.engine.audio().stopVoice(voice);
-  playedVoices_.clear();
+  if (playedVoice_) app_.engine.audio().stopVoice(*playedVoice_);
+  playedVoice_.reset();
 }
 
 void JamSessionScene::stepBack() {

@@ -52,8 +52,6 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void spinLoopButton();
   void showSettingsWindow();
   void saveSessionSettings();
-  // The tempo, metronome and loop-by-bars preferences as last saved.
-  const PracticeRecord& practice() const { return app_.practice; }
   // Plays the position on screen, each distinct pitch once up and back down;
   // a second call while it plays stops it.
   void playPosition();
@@ -111,7 +109,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   int countdown_ = 0;
   int frameCounter_ = 0;
   std::optional<engine::AudioStream> backingTrack_;
-  std::vector<engine::VoiceId> playedVoices_;  // the notes the played position has sounded
+  std::optional<engine::VoiceId> playedVoice_;  // the note of the played position now sounding
   PositionPlayer player_;
   std::optional<TrackTiming> timing_;  // of the lesson's backing track
   std::optional<BarLoop> barLoop_;     // while the loop counts bars

@@ -129,7 +129,7 @@ TEST_F(PracticeControls, SaveWritesThePracticeFileAndLeavesTheSettingsKeysAlone)
   press("buttonSave");
   const PracticeRecord saved{.Tempo = 75, .Metronome = true, .LoopBars = true, .BarsPerStep = 3};
   EXPECT_EQ(state->practice, saved);
-  EXPECT_EQ(scene().practice(), saved);
+  EXPECT_EQ(state->practice, saved);
   EXPECT_EQ(nlohmann::json::parse(readFile(practiceFile())),
             nlohmann::json::parse(R"({"Tempo": 75, "Metronome": true, "LoopBars": true, "BarsPerStep": 3})"));
   EXPECT_EQ(nlohmann::json::parse(readFile(settingsFile())), settingsToJson(SettingsRecord{}));
