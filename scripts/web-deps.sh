@@ -212,6 +212,53 @@ recipe_nlohmann-json3() {
   cmake_install nlohmann-json3 "$(source_copy nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
 
+# aubio builds with a bundled waf that this Python no longer runs (Debian
+# patches it): its library is plain C, compiled here file by file. Single
+# precision, aubio's own Ooura FFT, WAV reading and writing only: no fftw,
+# libav, sndfile, samplerate or jack. The config.h is what its waf writes for
+# such a build.
+recipe_aubio() {
+  local src
+  src=$(source_copy aubio)
+  cd "$src"
+  cat >src/config.h <<'EOF'
+#define HAVE_STDLIB_H 1
+#define HAVE_STDIO_H 1
+#define HAVE_MATH_H 1
+#define HAVE_STRING_H 1
+#define HAVE_ERRNO_H 1
+#define HAVE_LIMITS_H 1
+#define HAVE_STDARG_H 1
+#define HAVE_GETOPT_H 1
+#define HAVE_UNISTD_H 1
+#define HAVE_C99_VARARGS_MACROS 1
+#define HAVE_WAVREAD 1
+#define HAVE_WAVWRITE 1
+#define NDEBUG 1
+EOF
+  mkdir objects
+  find src -name '*.c' | sort >objects/sources.txt
+  [ "$(wc -l <objects/sources.txt)" -gt 50 ] || die "aubio: too few sources in src/"
+  # shellcheck disable=SC2016
+  xargs -P "$jobs" -I '{}' sh -c 'emcc -O2 -DHAVE_CONFIG_H -Isrc -c "$1" -o "objects/$(basename "$1" .c).o"' _ '{}' \
+    <objects/sources.txt
+  [ "$(find objects -name '*.o' | wc -l)" = "$(wc -l <objects/sources.txt)" ] || die "aubio: not every source compiled"
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include/aubio"
+  emar rcs "$prefix/lib/libaubio.a" objects/*.o
+  (cd src && find . -name '*.h' ! -name '*_priv.h' ! -name config.h -exec cp --parents {} "$prefix/include/aubio/" \;)
+  cat >"$prefix/lib/pkgconfig/aubio.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: aubio
+Description: a library for audio labelling
+Version: $(upstream_version "${pin[aubio]}")
+Libs: -L\${libdir} -laubio -lm
+Cflags: -I\${includedir}
+EOF
+}
+
 # ---------------------------------------------------------------------------
 # Sources.
 
@@ -286,6 +333,11 @@ update_lists() {
   fi
 }
 
+# Pins built from the upstream tarball alone (checked against the archive's
+# signed lists like the rest): Debian's patches to aubio touch its waf and its
+# libav reader, neither built here.
+declare -A upstream_only=([aubio]=1)
+
 # Fetches and unpacks one pin into $cache/src/NAME_VERSION, marked done by
 # .fetched; returns 1 when the archive does not have it.
 fetch_one() {
@@ -294,7 +346,11 @@ fetch_one() {
   [ -f "$dir/.fetched" ] && return 0
   rm -rf "$dir"
   mkdir -p "$dir"
-  if (cd "$dir" && apt_private apt-get source -q "$name=${pin[$name]}") </dev/null >"$dir.log" 2>&1; then
+  local get=(apt-get source -q "$name=${pin[$name]}")
+  if [ -n "${upstream_only[$name]:-}" ]; then
+    get=(sh -c 'apt-get source -q --tar-only "$1" && tar -xf ./*.orig.tar.*' _ "$name=${pin[$name]}")
+  fi
+  if (cd "$dir" && apt_private "${get[@]}") </dev/null >"$dir.log" 2>&1; then
     rm -f "$dir"/*.tar.* # the unpacked tree is what is built
     touch "$dir/.fetched"
   else
@@ -395,7 +451,7 @@ ogg_and_vorbis() { run_step libogg && run_step libvorbis; }
 build_all() {
   # SDL2's configure is the long pole: it starts first.
   side_by_side "run_step libsdl2" zlib_and_users ogg_and_vorbis \
-    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" "run_step soundtouch" &&
+    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" "run_step soundtouch" "run_step aubio" &&
     side_by_side "run_step libsdl2-image" "run_step libsdl2-ttf" "run_step libsdl2-mixer"
 }
 
@@ -414,6 +470,7 @@ write_contents() {
     echo "  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer (each also NAME-static)"
     echo "  SQLite::SQLite3 pugixml::pugixml nlohmann_json::nlohmann_json PNG::PNG ZLIB::ZLIB Freetype::Freetype"
     echo "  libSoundTouch.a with its headers in include/soundtouch/ (find_library, find_path)"
+    echo "  libaubio.a with its headers in include/aubio/ (pkg-config aubio)"
     echo 'Links need -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE naming $autoResumeAudioContext and $dynCall (SDL2'"'"'s'
     echo "JavaScript uses them; scripts/web-deps-check/CMakeLists.txt shows how)."
     echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"

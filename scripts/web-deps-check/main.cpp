@@ -1,15 +1,18 @@
 // Links every library of the web build's prefix and uses each a little:
 // SQLite in memory, pugixml, nlohmann-json, a PNG written and read back
-// through SDL_image (libpng, zlib), FreeType through SDL_ttf, and SDL_mixer's
-// Ogg Vorbis decoder. Prints a line per check; exits 1 when one fails.
+// through SDL_image (libpng, zlib), FreeType through SDL_ttf, SDL_mixer's
+// Ogg Vorbis decoder, and aubio's pitch and onset detection on a tone (its
+// own FFT). Prints a line per check; exits 1 when one fails.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <aubio/aubio.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -74,6 +77,43 @@ bool pngRoundTrip() {
   return same;
 }
 
+// A 440 Hz tone after 0.25 s of silence, read hop by hop: the hop of the
+// first onset (-1 for none) and the pitch YIN reads at the end.
+struct ToneReading {
+  long onsetHop = -1;
+  double hz = 0;
+};
+
+ToneReading readTone() {
+  constexpr unsigned rate = 44100, hop = 256, window = 2048;
+  ToneReading reading;
+  aubio_pitch_t* pitch = new_aubio_pitch("yinfast", window, hop, rate);
+  aubio_onset_t* onset = new_aubio_onset("energy", 1024, hop, rate);
+  fvec_t* in = new_fvec(hop);
+  fvec_t* out = new_fvec(1);
+  if (pitch != nullptr && onset != nullptr && in != nullptr && out != nullptr) {
+    aubio_pitch_set_unit(pitch, "Hz");
+    const long silentHops = rate / 4 / hop;
+    for (long h = 0; h < silentHops + 40; ++h) {
+      for (unsigned i = 0; i < hop; ++i) {
+        const double t = static_cast<double>(h * hop + i) / rate;
+        in->data[i] = h < silentHops ? 0.0F : static_cast<smpl_t>(0.5 * std::sin(2 * M_PI * 440 * t));
+      }
+      aubio_onset_do(onset, in, out);
+      if (out->data[0] != 0 && reading.onsetHop < 0) {
+        reading.onsetHop = h - silentHops;
+      }
+      aubio_pitch_do(pitch, in, out);
+      reading.hz = out->data[0];
+    }
+  }
+  if (out != nullptr) del_fvec(out);
+  if (in != nullptr) del_fvec(in);
+  if (onset != nullptr) del_aubio_onset(onset);
+  if (pitch != nullptr) del_aubio_pitch(pitch);
+  return reading;
+}
+
 }  // namespace
 
 int main() {
@@ -97,6 +137,10 @@ int main() {
 
   check((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0, "SDL_mixer: the Ogg Vorbis decoder is there");
   Mix_Quit();
+
+  const ToneReading tone = readTone();
+  check(std::fabs(tone.hz - 440) < 1, "aubio: yinfast reads a 440 Hz tone within 1 Hz");
+  check(tone.onsetHop >= 0 && tone.onsetHop <= 8, "aubio: the energy onset fires at the tone's start");
 
   std::printf("%s\n", failures == 0 ? "web-deps-check: all passed" : "web-deps-check: failures");
   return failures == 0 ? 0 : 1;
