@@ -3,10 +3,13 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/data/Json.h"
 #include "engine/display/ScrollView.h"
 #include "engine/runtime/Engine.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/script/StateDump.h"
 #include "engine/shell/WindowLoop.h"
 
 namespace engine {
@@ -85,4 +88,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_shows_text(const char* text) {
 extern "C" EMSCRIPTEN_KEEPALIVE int engine_web_suspended() {
   const engine::WindowLoop* loop = engine::probedLoop();
   return loop && loop->suspended() ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_web_state_dump() {
+  static std::string text;
+  engine::Engine* engine = engine::probed();
+  text = engine ? engine::writeJson(engine::dumpState(*engine)) : "null";
+  return text.c_str();
 }

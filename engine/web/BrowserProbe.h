@@ -1,7 +1,8 @@
 #pragma once
 // What a test in the browser reads of the running app, through exported
 // functions: the scene shown, the texts shown, where a named object or a
-// text is, in canvas units, and whether the app is suspended.
+// text is, in canvas units, whether the app is suspended, and the whole
+// state dump.
 // The page's own input then touches it.
 
 namespace engine {
@@ -28,4 +29,8 @@ int engine_web_centre_of_text(const char* text, double* xy);
 int engine_web_shows_text(const char* text);
 // 1 while the app is suspended (the page hidden).
 int engine_web_suspended();
+// The state dump's JSON (the script driver's `dump -`), read at once, as
+// when no script runs; "null" before the app starts. Valid until the next
+// call.
+const char* engine_web_state_dump();
 }

@@ -30,5 +30,9 @@ async function cssPoint(page, x, y) {
 }
 const pointOf = (page, name) => pointBy(page, '_engine_web_centre_of', name);
 const pointOfText = (page, text) => pointBy(page, '_engine_web_centre_of_text', text);
+// The app's state dump as the script driver's `dump -` writes it, read at
+// once (`_engine_web_state_dump`, also while a script runs); null before
+// the app starts.
+const stateOf = (page) => page.evaluate(() => JSON.parse(UTF8ToString(_engine_web_state_dump())));
 
-module.exports = {kContentWidth, pointBy, pointOf, pointOfText, cssPoint};
+module.exports = {kContentWidth, pointBy, pointOf, pointOfText, cssPoint, stateOf};
