@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Serves build-web/site/ on the loopback and runs screenshots.js, then the
-# touch tour tour.js, against it in headless Chromium. puppeteer-core is
+# touch tour tour.js and the listen mode's run listen.js (a rendered guitar
+# as the microphone), against it in headless Chromium. puppeteer-core is
 # installed, once, outside the tree.
 #   tests/web/screenshots.sh [OUTPUT-FOLDER]   (default build-web/screenshots)
 # Exits 0 when every check passed, 1 when one failed, 77 when puppeteer-core
@@ -43,6 +44,11 @@ NODE_PATH=$node_dir/node_modules node "$root/tests/web/screenshots.js" "http://1
 # A phone user's tour by touch, through the advert twice.
 toured=0
 NODE_PATH=$node_dir/node_modules node "$root/tests/web/tour.js" "http://127.0.0.1:$port/index.html" "$out" || toured=1
+# Listen mode: a guitar run of the lesson's notes heard through a fake
+# microphone. It exits 77 where the practice screen has no listen button.
+listened=0
+NODE_PATH=$node_dir/node_modules node "$root/tests/web/listen.js" "http://127.0.0.1:$port/index.html" "$out" ||
+  listened=$?
 
 # The page's menu and practice position against the native headless
 # pictures of the same moments, by PSNR over the whole 1024x768 picture. The
@@ -70,4 +76,9 @@ wrong=$(psnr "$out/web-practice.png" "$out/native-menu.png")
 echo "screenshots.sh: a wrong picture (the practice page against the native menu): $wrong dB (below $limit)" >&2
 awk -v db="$wrong" -v limit="$limit" 'BEGIN { exit !(db + 0 < limit) }' || verdict=1
 [ "$toured" -eq 0 ] || verdict=1
+case $listened in
+  0) ;;
+  77) echo "screenshots.sh: the listen mode's run was skipped (listen.js says why above)" >&2 ;;
+  *) verdict=1 ;;
+esac
 exit "$verdict"
