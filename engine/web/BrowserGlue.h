@@ -29,6 +29,10 @@ void engine_web_video_close(int handle);
 // does not run.
 void engine_web_resume_audio_on_gesture();
 
+// Has the page ask for the microphone's sound without the browser's speech
+// processing (echo cancelling, noise suppression, automatic gain).
+void engine_web_raw_microphone();
+
 // Puts the script driver on the window under `name` (window.NAME.run).
 void engine_web_expose_scripts(const char* name);
 // Settles the page's promise of script run `id` with {status, output}.

@@ -113,6 +113,7 @@ void startApp() {
   options.pixelsPerContentUnit = fitCanvas(outW, outH, kContentWidth, kContentHeight).scale;
   app.engine = std::make_unique<Engine>(std::move(options), std::move(audio));
   Engine& engine = *app.engine;
+  engine_web_raw_microphone();
   engine.audio().useMicrophone(std::make_unique<SdlMicrophone>());
   app.loop = std::make_unique<WindowLoop>(engine, app.window.get(), app.renderer.get());
   app.scripts = std::make_unique<BrowserScripts>(engine);

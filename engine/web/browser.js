@@ -320,6 +320,27 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The note detector hears what the microphone hears, as on the desktop.
+  // Browsers clean a microphone up for speech by default: echo cancelling,
+  // noise suppression and automatic gain, which lifts a guitar until it
+  // clips. SDL asks for plain {audio: true}; that request is made without
+  // them.
+  engine_web_raw_microphone: function() {
+    var devices = navigator.mediaDevices;
+    if (!devices || !devices.getUserMedia || devices.getUserMedia.engineWebRaw) return;
+    var ask = devices.getUserMedia.bind(devices);
+    var raw = function(constraints) {
+      if (constraints && constraints.audio === true) {
+        constraints = Object.assign({}, constraints, {
+          audio: {echoCancellation: false, noiseSuppression: false, autoGainControl: false}
+        });
+      }
+      return ask(constraints);
+    };
+    raw.engineWebRaw = true;
+    devices.getUserMedia = raw;
+  },
+
   // The page's script driver, under the program's name on the window:
   // run(text) answers with a promise of {status, output}. A script given
   // before the app has started waits for it.
