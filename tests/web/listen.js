@@ -28,11 +28,13 @@ const kLessonId = '1ecf1afa-7e10-43bd-a614-bb280d3ed1c7';
 const kSoundFonts = ['/usr/share/sounds/sf2/FluidR3_GM.sf2', '/usr/share/sounds/sf3/FluidR3Mono_GM.sf3'];
 // General MIDI program 25, counted from 1: the steel-string acoustic guitar.
 const kSteelGuitar = 24;
-// The run: its first note 1.5 s in, one every 400 ms, each held 380 ms, and
-// 2 s of silence after the last.
+// The run: its first note 1.5 s in, one every 400 ms, each let go after
+// 250 ms as a finger lifted before the next note, and 2 s of silence after
+// the last. (Held on into the next note, the low ones ring under it; the
+// detector then misreads some, natively as well, which is for its own tests.)
 const kFirstNoteMs = 1500;
 const kStepMs = 400;
-const kHoldMs = 380;
+const kHoldMs = 250;
 const kTailMs = 2000;
 const kStartMs = 30000;
 const kPollMs = 200;
