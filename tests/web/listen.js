@@ -2,8 +2,9 @@
 // which notes it expects; they are played as a guitar run (FluidSynth, the
 // steel-string guitar of FluidR3) into a WAV file, which a Chromium of its
 // own takes as its microphone. A touch on butListen starts listening; the
-// app must hear the run's notes, in order, on the file's first pass, and
-// keep its result while the file plays again (Chromium's fake capture loops).
+// app must hear the run's notes, in order and none wrong, on the file's
+// first pass, and keep its result while the file plays again (Chromium's
+// fake capture loops).
 // Prints one JSON line of what it saw; exits 0 when every check passed, 1
 // when one failed, 77 when the practice screen has no butListen (skipped).
 //   node listen.js URL OUTPUT-FOLDER
@@ -131,6 +132,10 @@ async function practicePage(browser, log) {
   const opened = await page.evaluate((id) => window.nimbrel.run(
       'wait 1500\nexpect-scene mainmenu\nopen-lesson ' + id + '\nwait 1500\nexpect-scene jamsession\n'), kLessonId);
   check(opened.status === 0, 'the lesson did not open: ' + opened.output);
+  // The page's background loads done: the capture, on the page's thread,
+  // then shares it with the app's frames alone.
+  await page.waitForFunction(() => Module.engineWebFiles && Module.engineWebFiles.done, {timeout: kStartMs,
+                                                                                         polling: 250});
   return page;
 }
 
@@ -183,16 +188,22 @@ async function listen(profileRoot, expected, run, log, shots) {
     let state = null;
     let inputListening = false;
     let progressShot = false;
-    const deadline = tapped + kCaptureStartMs + run.lengthMs;
+    // The whole run is heard on the file's first pass: by a second after
+    // its last note, well before the next pass begins.
+    const deadline = tapped + kCaptureStartMs + kFirstNoteMs + (expected.length - 1) * kStepMs + 1000;
     for (;;) {
       await pause(kPollMs);
       state = await stateOf(page);
       const l = state.listening || {};
       const heard = Array.isArray(l.heard) ? l.heard : [];
       inputListening = inputListening || !!(state.audio && state.audio.input && state.audio.input.listening);
-      seen.polls.push({ms: Date.now() - tapped, active: l.active, heard: heard.length,
-                       wrong: Array.isArray(l.wrong) ? l.wrong.length : null,
-                       levelDb: state.audio && state.audio.input ? state.audio.input.levelDb : null});
+      const poll = {ms: Date.now() - tapped, active: l.active, heard: heard.length,
+                    wrong: Array.isArray(l.wrong) ? l.wrong.length : null,
+                    levelDb: state.audio && state.audio.input ? Math.round(state.audio.input.levelDb) : null};
+      const last = seen.polls[seen.polls.length - 1];
+      if (!last || last.active !== poll.active || last.heard !== poll.heard || last.wrong !== poll.wrong) {
+        seen.polls.push(poll);
+      }
       check(same(heard, expected.slice(0, heard.length)),
             'heard ' + JSON.stringify(heard) + ', which is not how ' + JSON.stringify(expected) + ' begins');
       if (!progressShot && heard.length >= Math.ceil(expected.length / 2)) {
@@ -202,7 +213,7 @@ async function listen(profileRoot, expected, run, log, shots) {
         progressShot = true;
       }
       if (l.result || heard.length === expected.length) break;
-      check(Date.now() < deadline, 'after the whole run the app heard ' + JSON.stringify(heard) + ' of ' +
+      check(Date.now() < deadline, 'after the run\'s first pass the app heard ' + JSON.stringify(heard) + ' of ' +
                                        JSON.stringify(expected) + ' (wrong: ' + JSON.stringify(l.wrong) + ')');
     }
     // The result is drawn a moment after it is reached.
@@ -217,6 +228,9 @@ async function listen(profileRoot, expected, run, log, shots) {
     check(same(done.heard, expected), 'heard ' + JSON.stringify(done.heard) + ', not ' + JSON.stringify(expected));
     check(done.result && typeof done.result === 'object', 'all the notes heard, but no result: ' +
                                                                JSON.stringify(done));
+    // The run is the expected notes and nothing else: none is wrong.
+    check(done.result.right === expected.length && done.result.wrong === 0 && same(done.wrong, []),
+          'a clean run scored ' + JSON.stringify(done.result) + ', wrong: ' + JSON.stringify(done.wrong));
     // The file plays once more: what was heard and the result stand.
     await pause(run.lengthMs + kPollMs);
     const again = (await stateOf(page)).listening;
