@@ -333,9 +333,10 @@ update_lists() {
   fi
 }
 
-# Pins built from the upstream tarball alone (checked against the archive's
-# signed lists like the rest): Debian's patches to aubio touch its waf and its
-# libav reader, neither built here.
+# Pins built from the upstream tarball alone, checked against the archive's
+# signed lists like the rest. aubio's Debian tarball answered 404 here while
+# its orig tarball fetched, and the patches its changelog names are for its
+# waf, its wscript and its libav reader, none of which is built here.
 declare -A upstream_only=([aubio]=1)
 
 # Fetches and unpacks one pin into $cache/src/NAME_VERSION, marked done by
