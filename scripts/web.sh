@@ -38,7 +38,7 @@ bash scripts/install-deps.sh
 # web-deps.sh installs emscripten and chromium when missing; its last line
 # is the prefix.
 prefix=$(bash scripts/web-deps.sh | tail -n 1)
-[ -f "$prefix/lib/libSDL2.a" ] && [ -f "$prefix/lib/libSoundTouch.a" ] || {
+[ -f "$prefix/lib/libSDL2.a" ] && [ -f "$prefix/lib/libSoundTouch.a" ] && [ -f "$prefix/lib/libaubio.a" ] || {
   echo "web.sh: web-deps.sh gave no usable prefix ($prefix)" >&2
   exit 1
 }
