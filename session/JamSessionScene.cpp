@@ -363,6 +363,11 @@ void JamSessionScene::listenDone(const ListenResult& result) {
   app_.listenedRuns.push_back({app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition, result});
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
+    // The root's target lies above the scene; the panel hides it while it shows.
+    if (fretboard_.rootTarget) {
+      targetUnderResult_ = fretboard_.rootTarget->visible;
+      fretboard_.rootTarget->visible = false;
+    }
     listenResult->setName("listenResult");
     engine::makeTappable(*listenResult, {[this] { hideListenResult(); }, nullptr});
   }
@@ -380,6 +385,8 @@ void JamSessionScene::hideListenResult() {
   if (!listenResult) return;
   listenResult->removeSelf();
   listenResult.reset();
+  if (fretboard_.rootTarget && targetUnderResult_) fretboard_.rootTarget->visible = true;
+  targetUnderResult_ = false;
   if (!listen_.active()) showHeardLine("");
 }
 

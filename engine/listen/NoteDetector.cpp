@@ -192,13 +192,10 @@ struct NoteDetector::State {
     aubio_onset_set_silence(onset.get(), static_cast<smpl_t>(chosen.gateDb));
   }
 
-  bool ready() const {
-    return onset && shortTrack.pitch && longTrack.pitch && hop && found && pitchOut;
-  }
+  bool ready() const { return onset && shortTrack.pitch && longTrack.pitch && hop && found && pitchOut; }
 
   // The note still ringing, or a partial of it.
   bool ringingPart(double hz) const { return sounding && partOf(hz, sounding->hz); }
-
 
   double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
 
@@ -254,17 +251,17 @@ struct NoteDetector::State {
       hz.push_back(r.hz);
       confidence.push_back(r.confidence);
     }
-    const Reading found{median(hz), median(confidence)};
+    const Reading change{median(hz), median(confidence)};
     const double levelDb = *std::max_element(steadyDb.begin(), steadyDb.end());
-    if (ringingPart(found.hz) || !audibleAt(levelDb, floorDb.value_or(-120))) {
+    if (ringingPart(change.hz) || !audibleAt(levelDb, floorDb.value_or(-120))) {
       steady.erase(steady.begin());
       steadyDb.erase(steadyDb.begin());
       return;
     }
     // Its window held the new note for the most part from about here.
-    const unsigned window = found.hz >= kShortLowestHz ? kShortWindow : kLongWindow;
+    const unsigned window = change.hz >= kShortLowestHz ? kShortWindow : kLongWindow;
     const long first = hopEnd - static_cast<long>((kChangeFrames - 1) * kHop);
-    announce(found, std::max(0L, first - static_cast<long>(window / 2)), hopEnd, levelDb);
+    announce(change, std::max(0L, first - static_cast<long>(window / 2)), hopEnd, levelDb);
   }
 
   bool audibleAt(double levelDb, double floor) const {
@@ -304,8 +301,7 @@ struct NoteDetector::State {
       return early;
     }
     if (auto late = longOne.decide(settings.minConfidence); late && inRange(late->hz)) {
-      if (auto multiple = shortOne.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
-        late->hz = *multiple;
+      if (auto multiple = shortOne.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz) late->hz = *multiple;
       return late;
     }
     return std::nullopt;
@@ -318,11 +314,11 @@ struct NoteDetector::State {
       return;
     }
     const bool reattack = pluckLevelDb >= pluckBeforeDb + kReattackDb;
-    if (auto heard = decideFrom(shortTrack, longTrack)) {
+    if (auto reading = decideFrom(shortTrack, longTrack)) {
       // The string still ringing, heard again without a new pluck, is no
       // note; a change under it shows in watchForChange.
-      if (reattack || !ringingPart(heard->hz)) {
-        report(*heard, hopEnd);
+      if (reattack || !ringingPart(reading->hz)) {
+        report(*reading, hopEnd);
       } else {
         endPluck();
       }
