@@ -13,17 +13,24 @@ namespace {
 
 constexpr unsigned kHop = 256;
 constexpr unsigned kOnsetWindow = 1024;
-// Two periods of 100 Hz fit the short window; four of 40 Hz the long one.
+// YIN compares a window's first half with itself shifted by up to half the
+// window: two periods of 100 Hz fit the short window's 2048 samples, and the
+// long one holds a little over two periods of the lowest bass string (41.2
+// Hz, 1070 samples) and no more, so that it has read enough of a pluck
+// early. aubio's FFTW build takes windows of any size.
 constexpr unsigned kShortWindow = 2048;
-constexpr unsigned kLongWindow = 4096;
+constexpr unsigned kLongWindow = 2400;
 constexpr double kShortLowestHz = 100;
 // A pitch is decided from this many confident frames in a row that agree
-// within half a semitone, found within the first few frames after the
-// attack: the first millisecond of a pluck are noise more than pitch.
+// within half a semitone. The short window's frames start past the attack:
+// its first milliseconds are noise more than pitch. The long window's start
+// at the onset, where its first frame already holds more string than
+// attack.
 constexpr std::size_t kStableFrames = 3;
 constexpr double kAgreeSemitones = 0.5;
 constexpr std::size_t kMostFrames = 16;
-constexpr long kAttackSamples = 256;
+constexpr long kShortAttackSamples = 256;
+constexpr long kLongAttackSamples = 0;
 // A long window over a string whose period wavers may find its smallest
 // difference at two or four periods: when the short window read a multiple
 // of the long one's pitch fairly confidently, the short one is right.
@@ -31,6 +38,12 @@ constexpr double kMultipleConfidence = 0.6;
 // YIN takes the shortest period whose difference dips under this: low, so a
 // strong second harmonic is not taken for the fundamental.
 constexpr double kYinTolerance = 0.15;
+// When no difference dips under the tolerance YIN takes the smallest one,
+// which on a string whose period wavers may lie at three periods (a guitar's
+// F#3 read as B1): its confidence then falls under 1 - tolerance. A low note
+// read so is decided only once the long window has read this many frames,
+// which gives the short window time to find the string's own pitch.
+constexpr std::size_t kUnclearLowFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
 
@@ -51,11 +64,14 @@ struct Reading {
 // after the current pluck's attack.
 struct PitchTrack {
   unsigned window;
+  long attack;
   PitchHandle pitch;
   std::vector<Reading> frames;
 
-  explicit PitchTrack(unsigned windowSize)
-      : window(windowSize), pitch(new_aubio_pitch("yinfast", windowSize, kHop, NoteDetector::kSampleRate)) {
+  PitchTrack(unsigned windowSize, long attackSamples)
+      : window(windowSize),
+        attack(attackSamples),
+        pitch(new_aubio_pitch("yinfast", windowSize, kHop, NoteDetector::kSampleRate)) {
     if (!pitch) return;
     aubio_pitch_set_unit(pitch.get(), "Hz");
     aubio_pitch_set_tolerance(pitch.get(), static_cast<smpl_t>(kYinTolerance));
@@ -64,7 +80,7 @@ struct PitchTrack {
 
   void read(fvec_t* hop, fvec_t* out, long hopEnd, std::optional<long> onset) {
     aubio_pitch_do(pitch.get(), hop, out);
-    if (!onset || hopEnd - static_cast<long>(window) < *onset + kAttackSamples) return;
+    if (!onset || hopEnd - static_cast<long>(window) < *onset + attack) return;
     frames.push_back({out->data[0], aubio_pitch_get_confidence(pitch.get())});
   }
 
@@ -144,8 +160,8 @@ struct NoteDetector::State {
   explicit State(NoteDetectorSettings chosen)
       : settings(chosen),
         onset(new_aubio_onset(chosen.onsetMethod, kOnsetWindow, kHop, kSampleRate)),
-        shortTrack(kShortWindow),
-        longTrack(kLongWindow),
+        shortTrack(kShortWindow, kShortAttackSamples),
+        longTrack(kLongWindow, kLongAttackSamples),
         hop(new_fvec(kHop)),
         found(new_fvec(1)),
         pitchOut(new_fvec(1)) {
@@ -209,6 +225,8 @@ struct NoteDetector::State {
       return;
     }
     if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->hz)) {
+      const bool clear = late->confidence >= 1 - kYinTolerance;
+      if (!clear && late->hz < kShortLowestHz && longTrack.frames.size() < kUnclearLowFrames) return;
       if (auto multiple = shortTrack.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
         late->hz = *multiple;
       report(*late, hopEnd);
