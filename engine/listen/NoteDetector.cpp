@@ -40,9 +40,12 @@ constexpr double kMultipleConfidence = 0.6;
 constexpr double kYinTolerance = 0.15;
 // When no difference dips under the tolerance YIN takes the smallest one,
 // which on a string whose period wavers may lie at three periods (a guitar's
-// F#3 read as B1): its confidence then falls under 1 - tolerance. A low note
-// read so is decided only once the long window has read this many frames,
-// which gives the short window time to find the string's own pitch.
+// F#3 read as B1): its confidence then falls under 1 - tolerance. A YIN of
+// this looser tolerance over the same frames reads the string's own period
+// there. A low note read so is decided at once when the loose YIN reads it
+// too; otherwise only once the long window has read this many frames, which
+// gives the short window time to find the string's pitch.
+constexpr double kLooseYinTolerance = 0.25;
 constexpr std::size_t kUnclearLowFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
@@ -58,6 +61,13 @@ double median(std::vector<double> values) {
 struct Reading {
   double hz;
   double confidence;
+};
+
+// A run of frames that agree, and what they read together.
+struct Run {
+  Reading reading;
+  std::size_t first;
+  std::size_t last;
 };
 
 // One YIN over the stream, and the frames it read whose window lies wholly
@@ -102,7 +112,7 @@ struct PitchTrack {
 
   // The median of the first run of confident frames that agree; a zero
   // reading while no run has formed yet.
-  std::optional<Reading> decide(double minConfidence) const {
+  std::optional<Run> decide(double minConfidence) const {
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
       const Reading& frame = frames[i];
@@ -119,10 +129,58 @@ struct PitchTrack {
           hz.push_back(frames[j].hz);
           confidence.push_back(frames[j].confidence);
         }
-        return Reading{median(hz), median(confidence)};
+        return Run{{median(hz), median(confidence)}, runStart, i};
       }
     }
     return std::nullopt;
+  }
+};
+
+// The loose YIN, asked only about a low run that is not clear: it keeps the
+// audio of the long window's last few frames and reads them again, so it
+// costs nothing while the plain YIN is sure.
+struct LooseCheck {
+  static constexpr std::size_t kKept = kLongWindow + (kStableFrames - 1) * kHop;
+  // Window and hop alike: each call reads one whole window.
+  PitchHandle pitch{new_aubio_pitch("yinfast", kLongWindow, kLongWindow, NoteDetector::kSampleRate)};
+  VectorHandle window{new_fvec(kLongWindow)};
+  VectorHandle out{new_fvec(1)};
+  std::vector<float> recent = std::vector<float>(kKept);
+  std::optional<std::size_t> checkedRun;  // the first frame of the run asked about
+  bool agreed = false;
+
+  LooseCheck() {
+    if (!pitch) return;
+    aubio_pitch_set_unit(pitch.get(), "Hz");
+    aubio_pitch_set_tolerance(pitch.get(), static_cast<smpl_t>(kLooseYinTolerance));
+    aubio_pitch_set_silence(pitch.get(), -90);
+  }
+
+  bool ready() const { return pitch && window && out; }
+
+  void keep(const fvec_t* hop) {
+    std::copy(recent.begin() + kHop, recent.end(), recent.begin());
+    std::copy(hop->data, hop->data + kHop, recent.end() - kHop);
+  }
+
+  void forget() { checkedRun.reset(); }
+
+  // Whether the loose YIN reads the run's pitch in each of its frames, the
+  // newest of which is `newest`.
+  bool agreesWith(const Run& run, std::size_t newest) {
+    if (checkedRun == run.first) return agreed;
+    checkedRun = run.first;
+    agreed = false;
+    if (newest - run.first >= kStableFrames) return agreed;
+    for (std::size_t frame = run.first; frame <= run.last; ++frame) {
+      const auto end = recent.end() - static_cast<long>((newest - frame) * kHop);
+      std::copy(end - kLongWindow, end, window->data);
+      aubio_pitch_do(pitch.get(), window.get(), out.get());
+      const double hz = out->data[0];
+      if (hz <= 0 || std::abs(midiOfHz(hz) - midiOfHz(run.reading.hz)) > kAgreeSemitones) return agreed;
+    }
+    agreed = true;
+    return agreed;
   }
 };
 
@@ -140,6 +198,7 @@ struct NoteDetector::State {
   OnsetHandle onset;
   PitchTrack shortTrack;
   PitchTrack longTrack;
+  LooseCheck loose;
   VectorHandle hop;
   VectorHandle found;
   VectorHandle pitchOut;
@@ -171,7 +230,9 @@ struct NoteDetector::State {
     aubio_onset_set_silence(onset.get(), static_cast<smpl_t>(chosen.gateDb));
   }
 
-  bool ready() const { return onset && shortTrack.pitch && longTrack.pitch && hop && found && pitchOut; }
+  bool ready() const {
+    return onset && shortTrack.pitch && longTrack.pitch && loose.ready() && hop && found && pitchOut;
+  }
 
   double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
 
@@ -181,12 +242,14 @@ struct NoteDetector::State {
     pluckFloorDb = floorDb;
     shortTrack.frames.clear();
     longTrack.frames.clear();
+    loose.forget();
   }
 
   void endPluck() {
     pluck.reset();
     shortTrack.frames.clear();
     longTrack.frames.clear();
+    loose.forget();
   }
 
   bool audible() const {
@@ -220,16 +283,19 @@ struct NoteDetector::State {
       return;
     }
     if (auto early = shortTrack.decide(settings.minConfidence);
-        early && early->hz >= kShortLowestHz && inRange(early->hz)) {
-      report(*early, hopEnd);
+        early && early->reading.hz >= kShortLowestHz && inRange(early->reading.hz)) {
+      report(early->reading, hopEnd);
       return;
     }
-    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->hz)) {
-      const bool clear = late->confidence >= 1 - kYinTolerance;
-      if (!clear && late->hz < kShortLowestHz && longTrack.frames.size() < kUnclearLowFrames) return;
-      if (auto multiple = shortTrack.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
-        late->hz = *multiple;
-      report(*late, hopEnd);
+    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->reading.hz)) {
+      Reading reading = late->reading;
+      const bool unclearLow = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance;
+      if (unclearLow && longTrack.frames.size() < kUnclearLowFrames &&
+          !loose.agreesWith(*late, longTrack.frames.size() - 1))
+        return;
+      if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz)
+        reading.hz = *multiple;
+      report(reading, hopEnd);
       return;
     }
     if (longTrack.spent()) endPluck();
@@ -247,6 +313,7 @@ struct NoteDetector::State {
     }
     shortTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
     longTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
+    loose.keep(hop.get());
     samplesRead = hopEnd;
     tryDecide(hopEnd);
   }
