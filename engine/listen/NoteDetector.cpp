@@ -38,15 +38,18 @@ constexpr double kMultipleConfidence = 0.6;
 // YIN takes the shortest period whose difference dips under this: low, so a
 // strong second harmonic is not taken for the fundamental.
 constexpr double kYinTolerance = 0.15;
-// When no difference dips under the tolerance YIN takes the smallest one,
-// which on a string whose period wavers may lie at three periods (a guitar's
-// F#3 read as B1): its confidence then falls under 1 - tolerance. A YIN of
-// this looser tolerance over the same frames reads the string's own period
-// there. A low note read so is decided at once when the loose YIN reads it
-// too; otherwise only once the long window has read this many frames, which
-// gives the short window time to find the string's pitch.
+// On a string whose period wavers YIN may take three periods for one (a
+// guitar's F#3 read as B1, its D#4 as G#2): when no difference dips under
+// the tolerance it takes the smallest, and its confidence falls under 1 -
+// tolerance; or the dip at three periods comes under the tolerance first. A
+// YIN of this looser tolerance, asked about the same frames, reads the
+// string's own period there. A low note YIN is unsure of is decided at once
+// when the loose YIN reads it too, and a run the loose YIN reads at three
+// times its pitch is passed over; either waits for a later run until its
+// window has read this many frames, which gives the short window time to
+// find the string's pitch.
 constexpr double kLooseYinTolerance = 0.25;
-constexpr std::size_t kUnclearLowFrames = 10;
+constexpr std::size_t kUnclearFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
 
@@ -110,11 +113,11 @@ struct PitchTrack {
     return median(multiples);
   }
 
-  // The median of the first run of confident frames that agree; a zero
-  // reading while no run has formed yet.
-  std::optional<Run> decide(double minConfidence) const {
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+  // The median of the first run of confident frames that agree, from frame
+  // `from` on; nothing while no run has formed yet.
+  std::optional<Run> decide(double minConfidence, std::size_t from = 0) const {
+    std::size_t runStart = from;
+    for (std::size_t i = from; i < frames.size(); ++i) {
       const Reading& frame = frames[i];
       const bool confident = frame.hz > 0 && frame.confidence >= minConfidence;
       if (!confident) {
@@ -136,27 +139,31 @@ struct PitchTrack {
   }
 };
 
-// The loose YIN, asked only about a low run that is not clear: it keeps the
-// audio of the long window's last few frames and reads them again, so it
-// costs nothing while the plain YIN is sure.
+// A YIN of the loose tolerance over a track's window, asked only about a
+// run of that track: it keeps the audio of the track's last few frames and
+// reads them again, so it costs nothing while no run needs a second look.
 struct LooseCheck {
-  static constexpr std::size_t kKept = kLongWindow + (kStableFrames - 1) * kHop;
-  // Window and hop alike: each call reads one whole window.
-  PitchHandle pitch{new_aubio_pitch("yinfast", kLongWindow, kLongWindow, NoteDetector::kSampleRate)};
-  VectorHandle window{new_fvec(kLongWindow)};
-  VectorHandle out{new_fvec(1)};
-  std::vector<float> recent = std::vector<float>(kKept);
+  unsigned window;
+  PitchHandle pitch;  // window and hop alike: each call reads one whole window
+  VectorHandle input;
+  VectorHandle out;
+  std::vector<float> recent;              // the last `window` + a run's other frames' hops
   std::optional<std::size_t> checkedRun;  // the first frame of the run asked about
-  bool agreed = false;
+  std::vector<double> readings;           // there, one a frame
 
-  LooseCheck() {
+  explicit LooseCheck(unsigned windowSize)
+      : window(windowSize),
+        pitch(new_aubio_pitch("yinfast", windowSize, windowSize, NoteDetector::kSampleRate)),
+        input(new_fvec(windowSize)),
+        out(new_fvec(1)),
+        recent(windowSize + (kStableFrames - 1) * kHop) {
     if (!pitch) return;
     aubio_pitch_set_unit(pitch.get(), "Hz");
     aubio_pitch_set_tolerance(pitch.get(), static_cast<smpl_t>(kLooseYinTolerance));
     aubio_pitch_set_silence(pitch.get(), -90);
   }
 
-  bool ready() const { return pitch && window && out; }
+  bool ready() const { return pitch && input && out; }
 
   void keep(const fvec_t* hop) {
     std::copy(recent.begin() + kHop, recent.end(), recent.begin());
@@ -165,22 +172,25 @@ struct LooseCheck {
 
   void forget() { checkedRun.reset(); }
 
-  // Whether the loose YIN reads the run's pitch in each of its frames, the
-  // newest of which is `newest`.
-  bool agreesWith(const Run& run, std::size_t newest) {
-    if (checkedRun == run.first) return agreed;
-    checkedRun = run.first;
-    agreed = false;
-    if (newest - run.first >= kStableFrames) return agreed;
-    for (std::size_t frame = run.first; frame <= run.last; ++frame) {
-      const auto end = recent.end() - static_cast<long>((newest - frame) * kHop);
-      std::copy(end - kLongWindow, end, window->data);
-      aubio_pitch_do(pitch.get(), window.get(), out.get());
-      const double hz = out->data[0];
-      if (hz <= 0 || std::abs(midiOfHz(hz) - midiOfHz(run.reading.hz)) > kAgreeSemitones) return agreed;
+  // How many of the run's frames, the newest of which is `newest`, the
+  // loose YIN reads at `ratio` times the run's pitch.
+  std::size_t framesReading(const Run& run, std::size_t newest, double ratio) {
+    if (checkedRun != run.first) {
+      checkedRun = run.first;
+      readings.clear();
+      if (newest - run.first >= kStableFrames) return 0;
+      for (std::size_t frame = run.first; frame <= run.last; ++frame) {
+        const auto end = recent.end() - static_cast<long>((newest - frame) * kHop);
+        std::copy(end - window, end, input->data);
+        aubio_pitch_do(pitch.get(), input.get(), out.get());
+        readings.push_back(out->data[0]);
+      }
     }
-    agreed = true;
-    return agreed;
+    std::size_t count = 0;
+    for (double hz : readings) {
+      if (hz > 0 && std::abs(midiOfHz(hz) - midiOfHz(ratio * run.reading.hz)) <= kAgreeSemitones) ++count;
+    }
+    return count;
   }
 };
 
@@ -198,7 +208,12 @@ struct NoteDetector::State {
   OnsetHandle onset;
   PitchTrack shortTrack;
   PitchTrack longTrack;
-  LooseCheck loose;
+  LooseCheck shortLoose{kShortWindow};
+  LooseCheck longLoose{kLongWindow};
+  // The short window's frames before this are passed over, and the pitch
+  // they read.
+  std::size_t shortFrom = 0;
+  std::optional<double> passedOverHz;
   VectorHandle hop;
   VectorHandle found;
   VectorHandle pitchOut;
@@ -231,7 +246,8 @@ struct NoteDetector::State {
   }
 
   bool ready() const {
-    return onset && shortTrack.pitch && longTrack.pitch && loose.ready() && hop && found && pitchOut;
+    return onset && shortTrack.pitch && longTrack.pitch && shortLoose.ready() && longLoose.ready() && hop && found &&
+           pitchOut;
   }
 
   double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
@@ -242,14 +258,20 @@ struct NoteDetector::State {
     pluckFloorDb = floorDb;
     shortTrack.frames.clear();
     longTrack.frames.clear();
-    loose.forget();
+    shortLoose.forget();
+    longLoose.forget();
+    shortFrom = 0;
+    passedOverHz.reset();
   }
 
   void endPluck() {
     pluck.reset();
     shortTrack.frames.clear();
     longTrack.frames.clear();
-    loose.forget();
+    shortLoose.forget();
+    longLoose.forget();
+    shortFrom = 0;
+    passedOverHz.reset();
   }
 
   bool audible() const {
@@ -274,6 +296,12 @@ struct NoteDetector::State {
 
   bool inRange(double hz) const { return hz >= settings.lowestHz && hz <= settings.highestHz; }
 
+  // Whether most of a short run's frames read at three times its pitch by
+  // the loose YIN.
+  bool readAtThreePeriods(const Run& run) {
+    return 2 * shortLoose.framesReading(run, shortTrack.frames.size() - 1, 3) > kStableFrames;
+  }
+
   // The short window decides notes it can hold; below that, or when it
   // reads nothing steady, the long window decides.
   void tryDecide(long hopEnd) {
@@ -282,17 +310,24 @@ struct NoteDetector::State {
       if (longTrack.spent()) endPluck();
       return;
     }
-    if (auto early = shortTrack.decide(settings.minConfidence);
-        early && early->reading.hz >= kShortLowestHz && inRange(early->reading.hz)) {
-      report(early->reading, hopEnd);
-      return;
+    if (auto early = shortTrack.decide(settings.minConfidence, shortFrom); early && inRange(early->reading.hz)) {
+      if (early->reading.hz < kShortLowestHz) {
+        shortFrom = early->last + 1;
+      } else if (shortTrack.frames.size() >= kUnclearFrames || !readAtThreePeriods(*early)) {
+        report(early->reading, hopEnd);
+        return;
+      } else {
+        shortFrom = early->last + 1;
+        passedOverHz = early->reading.hz;
+      }
     }
     if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->reading.hz)) {
       Reading reading = late->reading;
-      const bool unclearLow = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance;
-      if (unclearLow && longTrack.frames.size() < kUnclearLowFrames &&
-          !loose.agreesWith(*late, longTrack.frames.size() - 1))
-        return;
+      const bool passedOver =
+          passedOverHz && std::abs(midiOfHz(reading.hz) - midiOfHz(*passedOverHz)) <= kAgreeSemitones;
+      const bool unsure = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance &&
+                          longLoose.framesReading(*late, longTrack.frames.size() - 1, 1) < kStableFrames;
+      if ((passedOver || unsure) && longTrack.frames.size() < kUnclearFrames) return;
       if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz)
         reading.hz = *multiple;
       report(reading, hopEnd);
@@ -313,7 +348,8 @@ struct NoteDetector::State {
     }
     shortTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
     longTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
-    loose.keep(hop.get());
+    shortLoose.keep(hop.get());
+    longLoose.keep(hop.get());
     samplesRead = hopEnd;
     tryDecide(hopEnd);
   }

@@ -39,16 +39,15 @@ struct Player {
   int program;
   int root;
   Room room;
-  // Measured and shown, not held to every note: the steel guitar's D#4
-  // reads at three periods even dry and its reverb holds that reading, and
-  // the bass's reverb tail of D#2 drowns the E2 plucked after it.
+  // Measured and shown, not held to every note: the bass's reverb tail of
+  // D#2 drowns the E2 plucked after it, and both windows read D#2.
   bool exact = true;
 };
 
 const Player kPlayers[] = {
     {"SteelGuitar", 25, 52, Room::Dry},
     {"SteelGuitarNoisy", 25, 52, Room::Noisy},
-    {"SteelGuitarReverb", 25, 52, Room::Reverberant, false},
+    {"SteelGuitarReverb", 25, 52, Room::Reverberant},
     {"SteelGuitarHigh", 25, 69, Room::Dry},
     {"SteelGuitarHighNoisy", 25, 69, Room::Noisy},
     {"SteelGuitarHighReverb", 25, 69, Room::Reverberant},
