@@ -172,13 +172,13 @@ struct LooseCheck {
 
   void forget() { checkedRun.reset(); }
 
-  // How many of the run's frames, the newest of which is `newest`, the
-  // loose YIN reads at `ratio` times the run's pitch.
-  std::size_t framesReading(const Run& run, std::size_t newest, double ratio) {
+  // What the loose YIN reads in those of the run's frames (the newest of
+  // which is `newest`) where it reads `ratio` times the run's pitch.
+  std::vector<double> readingsAt(const Run& run, std::size_t newest, double ratio) {
     if (checkedRun != run.first) {
       checkedRun = run.first;
       readings.clear();
-      if (newest - run.first >= kStableFrames) return 0;
+      if (newest - run.first >= kStableFrames) return {};
       for (std::size_t frame = run.first; frame <= run.last; ++frame) {
         const auto end = recent.end() - static_cast<long>((newest - frame) * kHop);
         std::copy(end - window, end, input->data);
@@ -186,11 +186,11 @@ struct LooseCheck {
         readings.push_back(out->data[0]);
       }
     }
-    std::size_t count = 0;
+    std::vector<double> found;
     for (double hz : readings) {
-      if (hz > 0 && std::abs(midiOfHz(hz) - midiOfHz(ratio * run.reading.hz)) <= kAgreeSemitones) ++count;
+      if (hz > 0 && std::abs(midiOfHz(hz) - midiOfHz(ratio * run.reading.hz)) <= kAgreeSemitones) found.push_back(hz);
     }
-    return count;
+    return found;
   }
 };
 
@@ -299,7 +299,7 @@ struct NoteDetector::State {
   // Whether most of a short run's frames read at three times its pitch by
   // the loose YIN.
   bool readAtThreePeriods(const Run& run) {
-    return 2 * shortLoose.framesReading(run, shortTrack.frames.size() - 1, 3) > kStableFrames;
+    return 2 * shortLoose.readingsAt(run, shortTrack.frames.size() - 1, 3).size() > kStableFrames;
   }
 
   // The short window decides notes it can hold; below that, or when it
@@ -326,10 +326,14 @@ struct NoteDetector::State {
       const bool passedOver =
           passedOverHz && std::abs(midiOfHz(reading.hz) - midiOfHz(*passedOverHz)) <= kAgreeSemitones;
       const bool unsure = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance &&
-                          longLoose.framesReading(*late, longTrack.frames.size() - 1, 1) < kStableFrames;
+                          longLoose.readingsAt(*late, longTrack.frames.size() - 1, 1).size() < kStableFrames;
       if ((passedOver || unsure) && longTrack.frames.size() < kUnclearFrames) return;
-      if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz)
+      const auto thrice = longLoose.readingsAt(*late, longTrack.frames.size() - 1, 3);
+      if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz) {
         reading.hz = *multiple;
+      } else if (2 * thrice.size() > kStableFrames) {
+        reading.hz = median(thrice);
+      }
       report(reading, hopEnd);
       return;
     }

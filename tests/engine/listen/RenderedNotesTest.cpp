@@ -40,7 +40,9 @@ struct Player {
   int root;
   Room room;
   // Measured and shown, not held to every note: the bass's reverb tail of
-  // D#2 drowns the E2 plucked after it, and both windows read D#2.
+  // D#2 drowns the E2 plucked after it, and both windows read D#2; the
+  // steel guitar's low strings swell and fade by 3 dB every 40 ms or so,
+  // and the energy onsets fire on the swells.
   bool exact = true;
 };
 
@@ -48,6 +50,7 @@ const Player kPlayers[] = {
     {"SteelGuitar", 25, 52, Room::Dry},
     {"SteelGuitarNoisy", 25, 52, Room::Noisy},
     {"SteelGuitarReverb", 25, 52, Room::Reverberant},
+    {"SteelGuitarLow", 25, 40, Room::Dry, false},
     {"SteelGuitarHigh", 25, 69, Room::Dry},
     {"SteelGuitarHighNoisy", 25, 69, Room::Noisy},
     {"SteelGuitarHighReverb", 25, 69, Room::Reverberant},
