@@ -47,7 +47,8 @@ constexpr double kYinTolerance = 0.15;
 // when the loose YIN reads it too, and a run the loose YIN reads at three
 // times its pitch is passed over; either waits for a later run until its
 // window has read this many frames, which gives the short window time to
-// find the string's pitch.
+// find the string's pitch. A long run still read at three periods then
+// takes the loose YIN's pitch.
 constexpr double kLooseYinTolerance = 0.25;
 constexpr std::size_t kUnclearFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
@@ -303,7 +304,9 @@ struct NoteDetector::State {
   }
 
   // The short window decides notes it can hold; below that, or when it
-  // reads nothing steady, the long window decides.
+  // reads nothing steady, the long window decides. The short window's runs
+  // under 100 Hz are passed over: a later one may hold the string's pitch
+  // while the long window waits.
   void tryDecide(long hopEnd) {
     if (!pluck) return;
     if (!audible()) {
