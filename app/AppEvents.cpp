@@ -33,6 +33,7 @@ void onStart(AppState& state) {
 
 void onSuspend(AppState& state) {
   if (state.stopPlaying) state.stopPlaying();
+  if (state.stopListening) state.stopListening();
   state.cancelAllTimers();
   if (state.engine.scenes().previousName().empty()) return;
   state.SuspendResumeSetting.LastScene = state.AppLastScene ? sceneName(*state.AppLastScene) : std::string();

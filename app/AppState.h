@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppScene.h"
+#include "app/ListenRecord.h"
 #include "app/PracticeRecord.h"
 #include "app/Registries.h"
 #include "app/ResumeRecord.h"
@@ -53,6 +54,9 @@ struct AppState {
   // window changes them.
   PracticeRecord practice;
   ResumeRecord SuspendResumeSetting;
+  // Listen mode on the practice screen, and every run it finished.
+  ListeningRecord listening;
+  std::vector<ListenedRun> listenedRuns;
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table
@@ -80,6 +84,8 @@ struct AppState {
   // Stops the position the practice screen plays, when it plays one; the
   // screen sets it while it exists, and a suspend calls it.
   std::function<void()> stopPlaying;
+  // Ends listen mode's run, when there is one; set and called alike.
+  std::function<void()> stopListening;
   TimerRegistry timerStash;
   TweenRegistry transitionStash;
   TweenRegistry gtStash;

@@ -64,6 +64,8 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   };
   if (options.registerScenes) options.registerScenes(s);
 
+  engine.setDumpSection("listening", [self = state.get()] { return listeningToJson(self->listening); });
+
   step(1);
   engine.device().hideStatusBar();
 

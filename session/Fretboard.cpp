@@ -16,9 +16,13 @@ constexpr double kLitScale = 1.15;
 }  // namespace
 
 Fretboard::Fretboard(AppState& app)
-    : noteSheetGroup(std::make_shared<engine::Group>()), litGroup(std::make_shared<engine::Group>()), app_(app) {
+    : noteSheetGroup(std::make_shared<engine::Group>()),
+      litGroup(std::make_shared<engine::Group>()),
+      wrongGroup(std::make_shared<engine::Group>()),
+      app_(app) {
   noteSheetGroup->setName("noteSheetGroup");
   litGroup->setName("litGroup");
+  wrongGroup->setName("wrongGroup");
 }
 
 void Fretboard::build(engine::Group& view) {
@@ -142,6 +146,7 @@ void Fretboard::drawPosition(const std::vector<SessionPosition>& positions, int 
   drawMarks(p.necklocation);
   view.insert(litGroup);
   view.insert(noteSheetGroup);  // on top of the scene
+  view.insert(wrongGroup);
 }
 
 void Fretboard::makeTappable(engine::Image& image, const MarkedNote& note) {
@@ -250,6 +255,7 @@ void Fretboard::clearNotes() {
   shownNotes_.clear();
   shownMarkers_.clear();
   litGroup->clear();
+  wrongGroup->clear();
   while (noteSheetGroup->size() > 0) noteSheetGroup->remove(noteSheetGroup->at(noteSheetGroup->size() - 1).get());
 }
 
@@ -261,6 +267,7 @@ void Fretboard::release() {
   clearNotes();
   noteSheetGroup->removeSelf();
   litGroup->removeSelf();
+  wrongGroup->removeSelf();
   if (rootTarget) rootTarget->removeSelf();
   rootTarget.reset();
 }

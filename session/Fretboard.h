@@ -6,6 +6,7 @@
 // label settings.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ class Fretboard {
   void pulse(const MarkedNote& note);
   // Lights every marker of the pitch with a halo, or puts them out.
   void light(int midi, bool lit);
+  // Listen mode's marks: a glow on every marker of the note expected next
+  // (the last one goes), a green ring on those of a note heard right, and a
+  // red mark that flashes where a wrong note would be played in this
+  // position, near the expected note (at the edge when it is outside).
+  void markNext(int midi);
+  void markHeard(int midi);
+  void flashWrong(int midi, std::optional<int> expected);
+  // Takes them all off, or all but the green rings.
+  void clearListenMarks(bool keepHeard = false);
   // One degree more on the root target; called every frame.
   void startRotation();
   // Takes the notes and the root target off the screen for good.
@@ -54,6 +64,8 @@ class Fretboard {
   std::shared_ptr<engine::Group> noteSheetGroup;
   // The halos of lit notes, under the notes.
   std::shared_ptr<engine::Group> litGroup;
+  // Listen mode's wrong notes, over the notes.
+  std::shared_ptr<engine::Group> wrongGroup;
   std::shared_ptr<engine::Group> LettersGroup;
   std::shared_ptr<engine::Image> noteinfo;
   std::shared_ptr<engine::Image> neckShaded;
@@ -68,6 +80,8 @@ class Fretboard {
   void drawMarks(const std::string& necklocation);
   void makeTappable(engine::Image& image, const MarkedNote& note);
   std::shared_ptr<engine::Image> markerOf(const MarkedNote& note) const;
+  void haloUnder(int midi, const std::string& name, const std::string& file);
+  void removeFrom(engine::Group& group, const std::string& prefix);
 
   AppState& app_;
   std::vector<MarkedNote> shownNotes_;

@@ -4,6 +4,7 @@
 #include "app/DeferredAction.h"
 #include "catalogue/NoteSample.h"
 #include "engine/input/Tappable.h"
+#include "session/ListenResultPanel.h"
 
 namespace nimbrel {
 
@@ -15,6 +16,11 @@ constexpr double kCountDownLeft = 850;
 constexpr double kLessonNameGap = 18;
 constexpr engine::Color kLessonNameColour{205, 205, 205, 255};
 constexpr double kPlayButtonX = 640;
+constexpr double kListenButtonX = 795;
+// How long a result shows before the loop moves on and listens again.
+constexpr double kListenNextMs = 3000;
+constexpr double kHeardLineMs = 4000;
+constexpr engine::Color kHeardColour{150, 235, 150, 255};
 // Without a track's timing the metronome keeps the tracks' own tempo.
 constexpr double kDefaultBpm = 90;
 constexpr const char* kMetronomeClick = "audio/metronome_click.ogg";
@@ -34,7 +40,10 @@ JamSessionScene::JamSessionScene(AppState& app)
       player_(app.engine.scheduler(), {.sound = [this](int midi) { soundPlayedNote(midi); },
                                        .light = [this](int midi, bool lit) { fretboard_.light(midi, lit); },
                                        .silence = [this] { silenceNotes(); },
-                                       .ended = [this] { showPlaying(false); }}) {
+                                       .ended = [this] { showPlaying(false); }}),
+      listen_(app, fretboard_,
+              {.changed = [this] { showHeardCount(); },
+               .finished = [this](const ListenResult& result) { listenDone(result); }}) {
   fretboard_.setTitleText = [this](const std::string& text, double left) { setTitleText(text, left); };
   fretboard_.onNoteTapped = [this](const MarkedNote& note) {
     soundNote(note.midi);
@@ -78,6 +87,7 @@ void JamSessionScene::create(engine::Group& view) {
   rotation_ = engine::ScopedFrameListener(app_.engine.scheduler(),
                                           [this](const engine::FrameEvent&) { fretboard_.startRotation(); });
   app_.stopPlaying = [this] { stopPlaying(); };
+  app_.stopListening = [this] { stopListening(); };
 }
 
 void JamSessionScene::enter(engine::Group& view) {
@@ -95,7 +105,11 @@ void JamSessionScene::destroy(engine::Group& view) {
   (void)view;
   keys_.reset();
   app_.stopPlaying = nullptr;
+  app_.stopListening = nullptr;
   stopPlaying();
+  stopListening();
+  listenNext_.cancel();
+  heardLineTimer_.cancel();
   app_.engine.audio().stopMetronome();
   loopOn_ = false;
   myLoopTimer.cancel();
@@ -126,6 +140,10 @@ void JamSessionScene::placeLessonName() {
   if (!lessonName || !sessionTitle) return;
   const auto title = sessionTitle->contentSize();
   lessonName->y = kTitleTop + title.height / 2;
+  if (heardText) {
+    heardText->x = sessionTitle->x + title.width + kLessonNameGap;
+    heardText->y = lessonName->y;
+  }
   // Room up to the countdown, whose numbers start at its left edge.
   fitLessonName(*lessonName, lessonName_, sessionTitle->x + title.width + kLessonNameGap,
                 kCountDownLeft - kLessonNameGap);
@@ -174,12 +192,20 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   lessonName->anchorY = 0.5;
   placeLessonName();
 
+  heardText = d.newText(&view, "", engine::fonts::SystemBold, kLessonNameSize);
+  heardText->setName("heardText");
+  heardText->color = kHeardColour;
+  heardText->anchorX = 0;
+  heardText->anchorY = 0.5;
+  heardText->visible = false;
+
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] { goHome(); });
 }
 
 void JamSessionScene::goHome() {
   deferAction(app_, "newTimer_home", [this] {
     stopPlaying();
+    stopListening();
     app_.engine.audio().stopMetronome();
     if (backingTrack_) app_.engine.audio().stop(kBackingTrackChannel);
     gotoScene(app_.engine.scenes(), AppScene::MainMenu, engine::Transition::slideFromLeft(200));
@@ -209,9 +235,11 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
     });
   });
   buildPlayButton(view, 742 - k);
+  buildListenButton(view, 742 - k);
   butSet = button(view, "butSet", "butset.png", 50, 48, 953, 741 - k, [this] {
     deferAction(app_, "newTimer_Settings", [this] {
       stopPlaying();
+      stopListening();
       app_.engine.audio().stopMetronome();
       if (backingTrack_) app_.engine.audio().pause(kBackingTrackChannel);
       loopOn_ = false;
@@ -250,6 +278,7 @@ void JamSessionScene::playPosition() {
     stopPlaying();
     return;
   }
+  stopListening();
   const std::vector<int> run = runOrder(fretboard_.shownNotes());
   if (run.empty()) return;
   showPlaying(true);
@@ -257,6 +286,102 @@ void JamSessionScene::playPosition() {
 }
 
 void JamSessionScene::stopPlaying() { player_.stop(); }
+
+void JamSessionScene::buildListenButton(engine::Group& view, double y) {
+  const auto& d = app_.engine.display();
+  butListen = d.newGroup(&view);
+  butListen->setName("butListen");
+  butListen->x = kListenButtonX;
+  butListen->y = y;
+  auto idle = d.newImage(butListen.get(), app_.imgDir + "butlisten.png", kPlayButtonSize, kPlayButtonSize);
+  idle->setName("butListenGlyph");
+  auto on = d.newImage(butListen.get(), app_.imgDir + "butlistening.png", kPlayButtonSize, kPlayButtonSize);
+  on->setName("butListeningGlyph");
+  on->visible = false;
+  std::weak_ptr<engine::Group> button = butListen;
+  engine::makeTappable(*butListen, {[this] { listenToPosition(); },
+                                    [button](bool pressed) {
+                                      if (auto b = button.lock()) b->alpha = pressed ? kPressedAlpha : 1;
+                                    }});
+}
+
+void JamSessionScene::showListening(bool listening) {
+  if (!butListen || butListen->size() < 2) return;
+  butListen->at(0)->visible = !listening;
+  butListen->at(1)->visible = listening;
+}
+
+void JamSessionScene::showHeardLine(const std::string& line) {
+  heardLineTimer_.cancel();
+  if (!heardText || !lessonName) return;
+  heardText->setText(line);
+  heardText->visible = !line.empty();
+  lessonName->visible = line.empty();
+}
+
+void JamSessionScene::showHeardCount() {
+  const auto& record = app_.listening;
+  showHeardLine("Heard " + std::to_string(record.heard.size()) + " of " + std::to_string(record.expected.size()));
+}
+
+void JamSessionScene::listenToPosition() {
+  if (listen_.active()) {
+    stopListening();
+    return;
+  }
+  stopPlaying();
+  listenNext_.cancel();
+  awaitingNext_ = false;
+  hideListenResult();
+  const auto started = listen_.start(runOrder(fretboard_.shownNotes()));
+  switch (started) {
+    case ListenMode::Start::Listening:
+      showListening(true);
+      showHeardCount();
+      return;
+    case ListenMode::Start::NoMicrophone: showHeardLine("No microphone found: connect one to play along"); break;
+    case ListenMode::Start::NoDetector: showHeardLine("Listening is not available on this device"); break;
+    case ListenMode::Start::NothingToHear: showHeardLine("This position has no notes to play"); break;
+  }
+  app_.debug("listen: cannot start");
+  heardLineTimer_ = app_.engine.scheduler().after(kHeardLineMs, [this] {
+    if (!listen_.active()) showHeardLine("");
+  });
+}
+
+void JamSessionScene::stopListening() {
+  const bool wasListening = listen_.active();
+  listen_.stop();
+  listenNext_.cancel();
+  awaitingNext_ = false;
+  showListening(false);
+  if (wasListening) showHeardLine("");
+}
+
+void JamSessionScene::listenDone(const ListenResult& result) {
+  showListening(false);
+  app_.listenedRuns.push_back({app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition, result});
+  if (view_) {
+    listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
+    listenResult->setName("listenResult");
+    engine::makeTappable(*listenResult, {[this] { hideListenResult(); }, nullptr});
+  }
+  if (!loopOn_) return;
+  awaitingNext_ = true;
+  listenNext_ = app_.engine.scheduler().after(kListenNextMs, [this] {
+    awaitingNext_ = false;
+    resetCountdown();
+    step(nextPosition(session_.currentPosition, session_.positionCount));
+    listenToPosition();
+  });
+}
+
+void JamSessionScene::hideListenResult() {
+  if (!listenResult) return;
+  listenResult->removeSelf();
+  listenResult.reset();
+  if (!listen_.active()) showHeardLine("");
+}
 
 std::optional<engine::VoiceId> JamSessionScene::soundNote(int midi) {
   const std::string file = noteSampleFile(app_.SelectedInstrument, midi);
@@ -312,8 +437,15 @@ bool JamSessionScene::onKey(engine::Key key) {
 
 void JamSessionScene::step(int position) {
   stopPlaying();
+  const bool listening = listen_.active();
+  if (listening) listen_.stop();
+  listenNext_.cancel();
+  awaitingNext_ = false;
+  hideListenResult();
   session_.currentPosition = position;
   drawPosition(position);
+  // A run goes on with the position the player moved to.
+  if (listening) listenToPosition();
 }
 
 void JamSessionScene::resetCountdown() {
@@ -344,6 +476,7 @@ void JamSessionScene::watchBars() {
   const auto at = app_.engine.audio().streamSeconds(kBackingTrackChannel);
   if (!at) return;
   const BarLoop::Tick tick = barLoop_->update(*at);
+  if (listenHoldsLoop()) return;
   if (tick.step) step(nextPosition(session_.currentPosition, session_.positionCount));
   countDownText->setText(std::to_string(tick.beatsLeft));
 }
@@ -360,6 +493,7 @@ void JamSessionScene::setLoop(bool on, engine::Group& view) {
     resetCountdown();
     myLoopTimer.cancel();
     myLoopTimer = app_.engine.scheduler().every(kLoopTickMs, [this](const engine::TimerEvent&) {
+      if (listenHoldsLoop()) return;
       countdown_ -= 1;
       if (countdown_ >= 1) {
         countDownText->setText(std::to_string(countdown_));

@@ -14,6 +14,7 @@
 #include "session/Fretboard.h"
 #include "session/LessonLoader.h"
 #include "session/LessonName.h"
+#include "session/ListenMode.h"
 #include "session/PositionPlayer.h"
 #include "session/TrackTiming.h"
 
@@ -57,12 +58,17 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void playPosition();
   // Stops the played position and cuts its sound.
   void stopPlaying();
+  // Listens to the player run through the position on screen; a second
+  // call while it listens stops it.
+  void listenToPosition();
+  void stopListening();
 
   // For tests and tools.
   const SessionState& session() const { return session_; }
   bool loopOn() const { return loopOn_; }
   bool playingPosition() const { return player_.playing(); }
   bool loopingOnBars() const { return barLoop_.has_value(); }
+  bool listeningToPosition() const { return listen_.active(); }
   Fretboard& fretboard() { return fretboard_; }
 
   std::shared_ptr<engine::Text> sessionTitle;
@@ -74,6 +80,12 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::shared_ptr<engine::ImageButton> butHome, butPrev, butNext, butLoop, butRestart, butSet;
   // The play button: its play glyph, and the stop glyph it shows while a position plays.
   std::shared_ptr<engine::Group> butPlay;
+  // The listen button: its microphone glyph, and the one it shows while listening.
+  std::shared_ptr<engine::Group> butListen;
+  // "Heard 9 of 15" while listening, in the title line in place of the lesson's name.
+  std::shared_ptr<engine::Text> heardText;
+  // How the last run went, over the fretboard.
+  std::shared_ptr<engine::Group> listenResult;
 
  private:
   std::shared_ptr<engine::ImageButton> button(engine::Group& view, const char* name, const std::string& file, double w,
@@ -94,6 +106,16 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void placeLessonName();
   void buildPlayButton(engine::Group& view, double y);
   void showPlaying(bool playing);
+  void buildListenButton(engine::Group& view, double y);
+  void showListening(bool listening);
+  // A line in the title bar in place of the lesson's name; empty gives the name back.
+  void showHeardLine(const std::string& line);
+  void showHeardCount();
+  void listenDone(const ListenResult& result);
+  void hideListenResult();
+  // The loop waits while a run listens, and while its result shows before
+  // the next position.
+  bool listenHoldsLoop() const { return listen_.active() || awaitingNext_; }
   // Starts the sample of the pitch on the lesson's instrument.
   std::optional<engine::VoiceId> soundNote(int midi);
   // The same for a note of the played position, which stopping it cuts.
@@ -111,8 +133,12 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::optional<engine::AudioStream> backingTrack_;
   std::optional<engine::VoiceId> playedVoice_;  // the note of the played position now sounding
   PositionPlayer player_;
-  std::optional<TrackTiming> timing_;  // of the lesson's backing track
-  std::optional<BarLoop> barLoop_;     // while the loop counts bars
+  ListenMode listen_;
+  engine::TimerHandle listenNext_;  // the loop's next position after a result
+  bool awaitingNext_ = false;
+  engine::TimerHandle heardLineTimer_;  // a message in the title line
+  std::optional<TrackTiming> timing_;   // of the lesson's backing track
+  std::optional<BarLoop> barLoop_;      // while the loop counts bars
   engine::ScopedFrameListener barWatch_;
   engine::TimerHandle myLoopTimer;
   engine::ScopedFrameListener spinLoop_;

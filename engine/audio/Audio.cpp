@@ -80,6 +80,11 @@ bool Audio::startRecording(const std::filesystem::path& file) {
   return backend && backend->startRecording(file);
 }
 
+double Audio::outputLevelDb() const {
+  const AudioBackend* backend = session_->backend();
+  return backend ? backend->outputLevelDb() : -120;
+}
+
 void Audio::stopRecording() {
   if (AudioBackend* backend = session_->backend()) backend->stopRecording();
 }

@@ -92,6 +92,10 @@ class Audio {
   void stopMetronome();
   [[nodiscard]] bool metronomeOn() const;
 
+  // RMS of what the app plays, as it goes out, over about the last 100 ms,
+  // in dBFS; -120 in silence.
+  [[nodiscard]] double outputLevelDb() const;
+
   // Stops the channels playing the stream, frees it and empties the handle.
   void release(AudioStream& stream);
 

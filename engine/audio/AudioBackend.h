@@ -44,6 +44,8 @@ class AudioBackend {
   [[nodiscard]] virtual std::optional<double> streamSeconds(int /*channel*/) const { return std::nullopt; }
 
   // False when a sound cannot be read; a start replaces a running metronome.
+  // RMS of the mix heard over about the last 100 ms, dBFS; -120 for silence.
+  [[nodiscard]] virtual double outputLevelDb() const { return -120; }
   virtual bool startMetronome(const MetronomeBeats& /*beats*/) { return false; }
   virtual void stopMetronome() {}
   // Pauses the metronome (held) or lets it go on.

@@ -120,6 +120,7 @@ void Mixer::render(float* out, std::size_t frames) {
       std::all_of(ahead_.begin(), lookahead, [](float s) { return s == 0.0f; })) {
     std::fill_n(out, frames * kMixChannels, 0.0f);
     limiter_.idle(frames);
+    meter(out, frames);
     return;
   }
   for (std::size_t at = 0; at < frames; at += kBlockFrames) {
@@ -151,8 +152,23 @@ void Mixer::render(float* out, std::size_t frames) {
     for (const auto& voice : voices_) passTimes(*voice, count);
     if (listener_) listener_->heard(block, count);
   }
+  meter(out, frames);
   std::erase_if(voices_, [](const auto& v) { return v->done; });
 }
+
+void Mixer::meter(const float* out, std::size_t frames) {
+  constexpr double kWindowFrames = 0.1 * kMixRate;
+  const double keep = std::exp(-1.0 / kWindowFrames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double l = out[2 * i];
+    const double r = out[2 * i + 1];
+    meanSquare_ = meanSquare_ * keep + (l * l + r * r) / 2 * (1 - keep);
+  }
+  const double db = meanSquare_ > 1e-12 ? 10 * std::log10(meanSquare_) : -120;
+  outputLevelDb_.store(std::max(-120.0, db), std::memory_order_relaxed);
+}
+
+double Mixer::outputLevelDb() const { return outputLevelDb_.load(std::memory_order_relaxed); }
 
 void Mixer::end(Voice& voice) {
   voice.done = true;

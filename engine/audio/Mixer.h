@@ -64,6 +64,9 @@ class Mixer {
   [[nodiscard]] bool finished(int voice) const;
 
   void render(float* out, std::size_t frames);
+  // RMS of what went out over about the last 100 ms, in dBFS (-120 for
+  // silence); safe from any thread.
+  [[nodiscard]] double outputLevelDb() const;
 
   // The metronome, following `voice` (0: none) while it is in the mix;
   // each returns the metronome it replaces, to be destroyed outside the lock.
@@ -76,6 +79,7 @@ class Mixer {
  private:
   struct Voice;
 
+  void meter(const float* out, std::size_t frames);
   // Adds `frames` frames of the voice into `out`, the look-ahead's frames
   // from `slot` on, scaled and faded.
   void mixVoice(Voice& voice, std::size_t slot, std::size_t frames);
@@ -94,6 +98,8 @@ class Mixer {
   Limiter limiter_;
   std::unique_ptr<MixListener> listener_;
   std::unique_ptr<Metronome> metronome_;
+  double meanSquare_ = 0;
+  std::atomic<double> outputLevelDb_{-120};
   int followed_ = 0;
   int nextVoice_ = 1;
 };

@@ -116,6 +116,8 @@ std::vector<float> MixerAudio::mixReady(const std::filesystem::path& file, doubl
   return frames;
 }
 
+double MixerAudio::outputLevelDb() const { return mixer_->outputLevelDb(); }
+
 bool MixerAudio::startMetronome(const MetronomeBeats& beats) {
   const double gain = Mixer::kHeadroom * std::pow(10.0, beats.gainDb / 20.0);
   std::vector<float> click = mixReady(beats.click, gain);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -132,6 +133,12 @@ class Engine {
   std::set<std::string> scriptCommandNames() const;
   ScriptCommandResult runScriptCommand(const std::string& keyword, const std::string& argument);
 
+  // Sections the app adds to the state dump, each under its key, made
+  // afresh for every dump.
+  using DumpSection = std::function<nlohmann::json()>;
+  void setDumpSection(const std::string& key, DumpSection section) { dumpSections_[key] = std::move(section); }
+  const std::map<std::string, DumpSection>& dumpSections() const { return dumpSections_; }
+
   // Keeps the app's own state alive for as long as the engine, and releases
   // it right after every scene is gone (scenes may use it until then), while
   // the rest of the engine still exists.
@@ -157,6 +164,7 @@ class Engine {
   mutable std::set<std::string> reportedImages_;  // missing images already named in the log
   std::function<void(AppEvent)> appEventHandler_;
   std::map<std::string, ScriptCommandHandler> scriptCommands_;
+  std::map<std::string, DumpSection> dumpSections_;
   std::vector<std::string> openedUrls_;
   FrameCounts frameCounts_;
   bool quit_ = false;

@@ -52,6 +52,7 @@ nlohmann::json dumpState(Engine& engine) {
                   {"voices", voiceList(engine.audio())},
                   {"input", {{"listening", engine.audio().listening()}, {"levelDb", engine.audio().inputLevelDb()}}}};
   out["urls"] = engine.openedUrls();
+  for (const auto& [key, section] : engine.dumpSections()) out[key] = section();
   out["frames"] = {{"presented", engine.frameCounts().presented}, {"unchanged", engine.frameCounts().unchanged}};
   return out;
 }

@@ -605,6 +605,43 @@ def halo():
     return defs, body
 
 
+def ring_halo(gid, inner, mid, rim):
+    """A glow around a note mark: clear where the mark sits, a coloured ring outside it."""
+    c = 37.5
+    defs = [rad(gid, c, c, 37.5, [(0, inner, 0.0), (0.62, inner, 0.0), (0.68, mid, 0.95), (0.8, rim, 0.8),
+                                   (1, rim, 0.0)], user=True)]
+    body = ['<circle cx="%s" cy="%s" r="37.5" fill="url(#%s)"/>' % (f(c), f(c), gid)]
+    return defs, body
+
+
+def wrong_mark():
+    """A wrong note: a red disc with a white cross, the size of a note mark."""
+    defs = [rad("wfill", 19.5, 15.5, 30, [(0, "#ff8a80"), (0.5, "#e53935"), (1, "#8e1512")], user=True, fx=19, fy=13),
+            shadow_filter("wsh", 1.2, 1.5, 0.45)]
+    body = ['<circle cx="25.5" cy="25.5" r="22.5" fill="url(#wfill)" filter="url(#wsh)"/>',
+            '<circle cx="25.5" cy="25.5" r="21.9" fill="none" stroke="#5c0b09" stroke-width="1.2"/>',
+            '<path d="M17.5 17.5 L33.5 33.5 M33.5 17.5 L17.5 33.5" stroke="#ffffff" stroke-width="4.2" '
+            'stroke-linecap="round"/>']
+    return defs, body
+
+
+def microphone(on):
+    """The listen button: a microphone; while listening, with sound waves in red."""
+    defs = icon_defs(8, 40)
+    wave = "#ff6b5e" if on else "url(#metal)"
+    body = ['<g filter="url(#sh)">',
+            '  <rect x="18.5" y="7" width="11" height="20" rx="5.5" fill="%s"/>' % ("#ff6b5e" if on else "url(#metal)"),
+            '  <path d="M13.5 21.5 Q13.5 32 24 32 Q34.5 32 34.5 21.5" fill="none" stroke="url(#metal)" '
+            'stroke-width="3.2" stroke-linecap="round"/>',
+            '  <path d="M24 32 V39 M17.5 40.5 H30.5" fill="none" stroke="url(#metal)" stroke-width="3.2" '
+            'stroke-linecap="round"/>']
+    if on:
+        body += ['  <path d="M8.5 12 Q5.5 17 8.5 22 M39.5 12 Q42.5 17 39.5 22" fill="none" stroke="%s" '
+                 'stroke-width="2.6" stroke-linecap="round"/>' % wave]
+    body.append('</g>')
+    return defs, body
+
+
 def loop():
     cx, cy, r = 22.5, 24.0, 12.6
     defs = icon_defs(cy - r - 4, cy + r + 4)
@@ -685,6 +722,12 @@ def main():
     write("targetroot", 164, 164, "Spinning target ring around the root note.", d, b)
     d, b = halo()
     write("notelit", 75, 75, "Glow behind a note mark while its note sounds.", d, b)
+    d, b = ring_halo("next", "#e0f7ff", "#7fe3ff", "#2bb8ff")
+    write("notenext", 75, 75, "Glow around the note mark listen mode waits for.", d, b)
+    d, b = ring_halo("heard", "#eaffea", "#7dff8a", "#1fbf3a")
+    write("noteheard", 75, 75, "Green ring around a note mark heard right.", d, b)
+    d, b = wrong_mark()
+    write("notewrong", 51, 51, "A wrong note heard: red mark where it is played.", d, b)
     d, b = noteinfo()
     write("noteinfo", 914, 76, "Legend of the four note marks.", d, b)
     for name, fn, size, what in (("home", home, (40, 40), "home"),
@@ -694,7 +737,9 @@ def main():
                                  ("butrestart", restart, (44, 42), "back to the start"),
                                  ("butset", gear, (50, 48), "settings"),
                                  ("butplay", play, (48, 48), "play the position"),
-                                 ("butstop", stop, (48, 48), "stop playing")):
+                                 ("butstop", stop, (48, 48), "stop playing"),
+                                 ("butlisten", lambda: microphone(False), (48, 48), "listen to the player"),
+                                 ("butlistening", lambda: microphone(True), (48, 48), "stop listening")):
         d, b = fn()
         write(name, size[0], size[1], "Bar button: %s, a light glyph for the dark bar." % what, d, b)
 

@@ -1,0 +1,46 @@
+#pragma once
+// What listen mode heard on the position on screen, and the runs it has
+// finished, kept for the practice record.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/Instrument.h"
+
+namespace nimbrel {
+
+struct WrongNote {
+  int midi = 0;
+  double seconds = 0;  // from the run's start to the note's onset
+};
+
+struct ListenResult {
+  int right = 0;       // expected notes heard
+  int wrong = 0;       // wrong notes heard on the way
+  double seconds = 0;  // from the first right note to the last
+  int evenness = 0;    // 100 when every step between right notes took as long
+  bool operator==(const ListenResult&) const = default;
+};
+
+struct ListeningRecord {
+  bool active = false;
+  std::vector<int> expected;  // MIDI notes in the order they are to be played
+  std::vector<int> heard;     // the expected ones heard so far
+  std::vector<WrongNote> wrong;
+  std::optional<ListenResult> result;  // once every expected note is heard
+};
+
+// A finished run: which position of which lesson, and how it went.
+struct ListenedRun {
+  std::string lesson;
+  Instrument instrument = Instrument::Main;
+  int position = 0;
+  ListenResult result;
+};
+
+// {"active", "expected", "heard", "wrong": [{"midi", "time"}], "result":
+// null or {"right", "wrong", "seconds", "evenness"}}
+nlohmann::json listeningToJson(const ListeningRecord& listening);
+
+}  // namespace nimbrel

@@ -1,0 +1,57 @@
+#pragma once
+// Listen mode's ear: the microphone through the note detector, each note it
+// decides judged by the run over the position on screen, and what that does
+// to the fretboard (the next note glows, right ones go green, wrong ones
+// flash red) and to the app's listening record.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/AppState.h"
+#include "engine/listen/NoteDetector.h"
+#include "session/Fretboard.h"
+#include "session/ListenRun.h"
+#include "session/SpeakerBleed.h"
+
+namespace nimbrel {
+
+class ListenMode {
+ public:
+  enum class Start { Listening, NoMicrophone, NoDetector, NothingToHear };
+
+  struct Hooks {
+    std::function<void()> changed;                      // a note was heard, right or wrong
+    std::function<void(const ListenResult&)> finished;  // every expected note was heard
+  };
+
+  ListenMode(AppState& app, Fretboard& fretboard, Hooks hooks);
+  ~ListenMode();
+  ListenMode(const ListenMode&) = delete;
+  ListenMode& operator=(const ListenMode&) = delete;
+
+  // A run over `expected` from now, opening the microphone when it is not
+  // open yet.
+  Start start(std::vector<int> expected);
+  // Closes the microphone and takes the run's marks off the fretboard; what
+  // was heard stays in the record.
+  void stop();
+  [[nodiscard]] bool active() const { return run_.has_value() && app_.listening.active; }
+  [[nodiscard]] const ListenRun* run() const { return run_ ? &*run_ : nullptr; }
+
+ private:
+  void hearBlock(std::span<const float> mono, double startMs);
+  void onNote(const listen::HeardNote& note);
+  void showNext();
+  void record();
+
+  AppState& app_;
+  Fretboard& fretboard_;
+  Hooks hooks_;
+  std::unique_ptr<listen::NoteDetector> detector_;
+  std::optional<ListenRun> run_;
+  SpeakerBleed bleed_;
+  bool feeding_ = false;  // inside the detector, which a new run must not replace
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,132 @@
+// Listen mode's judgement of heard notes, where a wrong note is shown, and
+// the speakers' level in the microphone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "session/ListenRun.h"
+#include "session/SpeakerBleed.h"
+#include "session/WrongNotePlace.h"
+
+namespace nimbrel {
+namespace {
+
+double hzOf(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+struct Played {
+  double midi;  // as played, fractional for out of tune
+  double ms;
+};
+
+struct RunCase {
+  const char* name;
+  std::vector<Played> played;
+  std::vector<int> heard;
+  std::vector<int> wrongMidi;
+  bool finished;
+};
+
+class ListenRunCases : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ListenRunCases, JudgesEachNoteAgainstTheNextExpected) {
+  const RunCase& c = GetParam();
+  ListenRun run({48, 50, 52, 50, 48}, 1000);
+  for (const Played& p : c.played) run.hear(hzOf(p.midi), static_cast<int>(std::lround(p.midi)), p.ms);
+  EXPECT_EQ(run.heard(), c.heard);
+  std::vector<int> wrong;
+  for (const WrongNote& w : run.wrong()) wrong.push_back(w.midi);
+  EXPECT_EQ(wrong, c.wrongMidi);
+  EXPECT_EQ(run.finished(), c.finished);
+  EXPECT_EQ(run.result().has_value(), c.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ListenRunCases,
+    testing::Values(
+        RunCase{"right", {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50, 52, 50, 48}, {}, true},
+        RunCase{"two_wrong_between",
+                {{48, 1500}, {49, 1750}, {50, 2000}, {52, 2500}, {53, 2750}, {50, 3000}, {48, 3500}},
+                {48, 50, 52, 50, 48},
+                {49, 53},
+                true},
+        RunCase{"skipped_waits", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50}, {52, 48}, false},
+        RunCase{"octave_off_not_taken", {{48, 1500}, {62, 2000}, {38, 2100}}, {48}, {62, 38}, false},
+        RunCase{"repluck_is_neither", {{48, 1500}, {48, 1600}, {50, 2000}}, {48, 50}, {}, false},
+        RunCase{"within_40_cents", {{48.38, 1500}, {49.62, 2000}}, {48, 50}, {}, false},
+        RunCase{"beyond_40_cents", {{48.42, 1500}, {47.55, 2000}}, {}, {48, 48}, false},
+        RunCase{"after_the_end_nothing",
+                {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}, {60, 4000}},
+                {48, 50, 52, 50, 48},
+                {},
+                true}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST(ListenRun, WrongNotesTellTheirTimeFromTheRunsStartAndTheResultAddsUp) {
+  ListenRun run({48, 50, 52}, 1000);
+  run.hear(hzOf(48), 48, 1500);
+  run.hear(hzOf(51), 51, 1800);
+  run.hear(hzOf(50), 50, 2000);
+  EXPECT_EQ(run.next(), 52);
+  run.hear(hzOf(52), 52, 2500);
+  ASSERT_EQ(run.wrong().size(), 1u);
+  EXPECT_DOUBLE_EQ(run.wrong()[0].seconds, 0.8);
+  ASSERT_TRUE(run.result());
+  EXPECT_EQ(*run.result(), (ListenResult{.right = 3, .wrong = 1, .seconds = 1.0, .evenness = 100}));
+  EXPECT_EQ(run.next(), std::nullopt);
+}
+
+TEST(ListenRun, EvennessFallsWithTheSpreadOfTheSteps) {
+  EXPECT_EQ(evennessOf({0, 500, 1000, 1500}), 100);
+  EXPECT_EQ(evennessOf({0, 500}), 100);
+  // Steps of 400 and 600 ms: 20 % spread around their mean.
+  EXPECT_EQ(evennessOf({0, 400, 1000, 1400, 2000}), 80);
+  EXPECT_EQ(evennessOf({0, 100, 2000, 2100}), 0);
+}
+
+// A position over columns 0..4 on two strings a fourth apart: row 0 sounds
+// 40 at column 0, row 1 sounds 45.
+const std::vector<MarkedNote> kShown{{0, 0, 40}, {0, 2, 42}, {0, 4, 44}, {1, 0, 45}, {1, 2, 47}, {1, 4, 49}};
+
+TEST(WrongNotePlace, OnTheStringNearestTheExpectedNoteOrAtTheEdge) {
+  // 46 is at column 1 of row 1 only.
+  EXPECT_EQ(wrongNotePlace(kShown, 46, 47, 5), (GridPlace{1, 1}));
+  // 45 sounds on both strings (row 0 column 5 is outside): row 1, column 0.
+  EXPECT_EQ(wrongNotePlace(kShown, 45, 40, 5), (GridPlace{1, 0}));
+  // 44 is row 0 column 4; near the expected 44 itself.
+  EXPECT_EQ(wrongNotePlace(kShown, 44, 44, 5), (GridPlace{0, 4}));
+  // Below every string's reach: before the first column; above: after the last.
+  EXPECT_EQ(wrongNotePlace(kShown, 38, 40, 5), (GridPlace{0, -1}));
+  EXPECT_EQ(wrongNotePlace(kShown, 60, 49, 5), (GridPlace{1, 5}));
+  EXPECT_EQ(wrongNotePlace({}, 60, std::nullopt, 5), std::nullopt);
+}
+
+TEST(WrongNotePlace, TwoPlacesForOnePitchPickTheOneByTheHand) {
+  // Over seven columns 46 is row 0 column 6 and row 1 column 1.
+  const std::vector<MarkedNote> wide{{0, 0, 40}, {0, 6, 46}, {1, 0, 45}, {1, 6, 51}};
+  EXPECT_EQ(wrongNotePlace(wide, 46, 45, 7), (GridPlace{1, 1}));  // the hand at row 1 column 0
+  EXPECT_EQ(wrongNotePlace(wide, 46, 51, 7), (GridPlace{0, 6}));  // at row 1 column 6
+}
+
+TEST(SpeakerBleed, LearnsTheSpeakersLevelInTheMicrophoneFromItsQuietestMoments) {
+  SpeakerBleed bleed;
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  // Playback at -20 dBFS heard at -50 in the microphone, a note at -25 now and then.
+  double heard = kNone;
+  for (int i = 0; i < 100; ++i) heard = bleed.heardDb(i % 10 == 0 ? -25 : -50, -20, 23);
+  EXPECT_NEAR(heard, -50, 1e-9);
+  // The output falls silent: nothing of it is heard.
+  EXPECT_EQ(bleed.heardDb(-50, -80, 23), kNone);
+  // A fresh estimate does not trust a few blocks.
+  SpeakerBleed fresh;
+  EXPECT_EQ(fresh.heardDb(-50, -20, 23), kNone);
+}
+
+TEST(SpeakerBleed, BlockLevel) {
+  const std::vector<float> half(1024, 0.5f);
+  EXPECT_NEAR(blockLevelDb(half), 20 * std::log10(0.5), 1e-6);
+  EXPECT_EQ(blockLevelDb(std::vector<float>(512, 0.0f)), -120);
+}
+
+}  // namespace
+}  // namespace nimbrel
