@@ -131,10 +131,12 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
       << variant << "; Recordings/ListenDetector.*/" << listentest::caseName(GetParam())
       << " says whether the note detector heard every note";
   EXPECT_EQ(midisOf(end["wrong"]), midisOf(expect["wrong"])) << variant << ": " << end["wrong"].dump();
+  double worstWrongTime = 0;
   if (end["wrong"].size() == expect["wrong"].size()) {
     for (std::size_t i = 0; i < expect["wrong"].size(); ++i) {
-      EXPECT_NEAR(end["wrong"][i]["time"].get<double>(), expect["wrong"][i]["time"].get<double>(), kOnsetTolerance)
-          << "wrong note " << i << " (" << expect["wrong"][i]["midi"] << ")";
+      const double off = end["wrong"][i]["time"].get<double>() - expect["wrong"][i]["time"].get<double>();
+      EXPECT_NEAR(off, 0, kOnsetTolerance) << "wrong note " << i << " (" << expect["wrong"][i]["midi"] << ")";
+      worstWrongTime = std::max(worstWrongTime, std::fabs(off));
     }
   }
   if (expect["result"].is_null()) {
@@ -153,7 +155,8 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
     RecordProperty("evenness", std::to_string(result["evenness"].get<double>()));
   }
   std::cout << "listen " << GetParam() << ": expected " << expect.value("expected", json::array()).size() << ", heard "
-            << end["heard"].size() << ", wrong " << end["wrong"].size() << ", result " << end["result"].dump() << "\n";
+            << end["heard"].size() << ", wrong " << end["wrong"].size() << ", result " << end["result"].dump()
+            << ", wrong times off by at most " << std::lround(worstWrongTime * 1000) << " ms\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, ListenMode,
