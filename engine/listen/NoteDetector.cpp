@@ -33,6 +33,17 @@ constexpr double kMultipleConfidence = 0.6;
 constexpr double kYinTolerance = 0.15;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
+// Within this of a sounding note's pitch or partial, a new reading is that note.
+constexpr double kRelatedSemitones = 0.45;
+// A pluck of what sounds already counts when it is this much louder than
+// what came before it.
+constexpr double kReattackDb = 3;
+constexpr std::size_t kBeforeHops = 4;
+// A note is over when it has fallen this far under its peak.
+constexpr double kNoteSpanDb = 30;
+// A change of pitch without an onset (a hammer-on, a legato run, a note
+// that rings into the next) counts after this many readings in a row.
+constexpr std::size_t kChangeFrames = 4;
 
 double midiOfHz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
 
@@ -62,10 +73,13 @@ struct PitchTrack {
     aubio_pitch_set_silence(pitch.get(), -90);
   }
 
+  Reading latest{0, 0};
+
   void read(fvec_t* hop, fvec_t* out, long hopEnd, std::optional<long> onset) {
     aubio_pitch_do(pitch.get(), hop, out);
+    latest = {out->data[0], aubio_pitch_get_confidence(pitch.get())};
     if (!onset || hopEnd - static_cast<long>(window) < *onset + kAttackSamples) return;
-    frames.push_back({out->data[0], aubio_pitch_get_confidence(pitch.get())});
+    frames.push_back(latest);
   }
 
   bool spent() const { return frames.size() >= kMostFrames; }
@@ -110,6 +124,16 @@ struct PitchTrack {
   }
 };
 
+// Whether `hz` is the pitch of a note sounding at `soundingHz`, or one of its
+// partials or its lower octave, as a string heard ringing on gives them.
+bool partOf(double hz, double soundingHz) {
+  const double semitones = midiOfHz(hz) - midiOfHz(soundingHz);
+  for (double related : {0.0, 12.0, 19.02, 24.0, -12.0}) {
+    if (std::abs(semitones - related) < kRelatedSemitones) return true;
+  }
+  return false;
+}
+
 double levelDbOf(const float* samples, std::size_t count) {
   double sum = 0;
   for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
@@ -131,7 +155,20 @@ struct NoteDetector::State {
   long samplesRead = 0;  // hops handed to aubio, in samples
   // The clock: the time of sample 0 of the stream, from the last block.
   double zeroMs = 0;
-  double floorDb = -120;
+  std::optional<double> floorDb;  // from the first hop on
+  // The hop levels just before the current one.
+  std::vector<double> before;
+  // The last note reported, while it rings.
+  struct Sounding {
+    double hz;
+    double peakDb;
+  };
+  std::optional<Sounding> sounding;
+  // The steady readings of the last hops (short window where it can hold
+  // the pitch, long below), for changes of pitch without an onset.
+  std::vector<Reading> steady;
+  std::vector<double> steadyDb;
+  double pluckBeforeDb = -120;
   double playbackDb = -std::numeric_limits<double>::infinity();
   // The pluck being read: where it starts, how loud it is so far, and the
   // noise floor it rose from.
@@ -157,35 +194,96 @@ struct NoteDetector::State {
 
   bool ready() const { return onset && shortTrack.pitch && longTrack.pitch && hop && found && pitchOut; }
 
+  // The note still ringing, or a partial of it.
+  bool ringingPart(double hz) const { return sounding && partOf(hz, sounding->hz); }
+
   double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
 
   void startPluck(long at) {
     pluck = at;
     pluckLevelDb = -120;
-    pluckFloorDb = floorDb;
-    shortTrack.frames.clear();
-    longTrack.frames.clear();
+    pluckFloorDb = floorDb.value_or(-120);
+    pluckBeforeDb = before.empty() ? -120 : *std::max_element(before.begin(), before.end());
+    clearFrames();
   }
 
   void endPluck() {
     pluck.reset();
+    clearFrames();
+  }
+
+  void clearFrames() {
     shortTrack.frames.clear();
     longTrack.frames.clear();
   }
 
-  bool audible() const {
-    return pluckLevelDb >= settings.gateDb && pluckLevelDb >= pluckFloorDb + settings.overFloorDb &&
-           pluckLevelDb >= playbackDb - settings.playbackMarginDb;
+  bool audible() const { return audibleAt(pluckLevelDb, pluckFloorDb); }
+
+  // The pitch this hop reads steadily, when one does.
+  std::optional<Reading> steadyReading() const {
+    const Reading& early = shortTrack.latest;
+    if (early.hz >= kShortLowestHz && inRange(early.hz) && early.confidence >= settings.minConfidence) return early;
+    const Reading& late = longTrack.latest;
+    if (late.hz > 0 && late.hz < kShortLowestHz * 1.06 && inRange(late.hz) && late.confidence >= settings.minConfidence)
+      return late;
+    return std::nullopt;
+  }
+
+  // A new pitch read steadily while a note rings, with no onset: the note
+  // has changed under the same sound.
+  void watchForChange(long hopEnd, double hopDb) {
+    const auto reading = steadyReading();
+    if (!reading || pluck) {
+      steady.clear();
+      steadyDb.clear();
+      return;
+    }
+    if (!steady.empty() && std::abs(midiOfHz(reading->hz) - midiOfHz(steady.front().hz)) > kAgreeSemitones) {
+      steady.clear();
+      steadyDb.clear();
+    }
+    steady.push_back(*reading);
+    steadyDb.push_back(hopDb);
+    if (steady.size() < kChangeFrames) return;
+    std::vector<double> hz;
+    std::vector<double> confidence;
+    for (const Reading& r : steady) {
+      hz.push_back(r.hz);
+      confidence.push_back(r.confidence);
+    }
+    const Reading change{median(hz), median(confidence)};
+    const double levelDb = *std::max_element(steadyDb.begin(), steadyDb.end());
+    if (ringingPart(change.hz) || !audibleAt(levelDb, floorDb.value_or(-120))) {
+      steady.erase(steady.begin());
+      steadyDb.erase(steadyDb.begin());
+      return;
+    }
+    // Its window held the new note for the most part from about here.
+    const unsigned window = change.hz >= kShortLowestHz ? kShortWindow : kLongWindow;
+    const long first = hopEnd - static_cast<long>((kChangeFrames - 1) * kHop);
+    announce(change, std::max(0L, first - static_cast<long>(window / 2)), hopEnd, levelDb);
+  }
+
+  bool audibleAt(double levelDb, double floor) const {
+    return levelDb >= settings.gateDb && levelDb >= floor + settings.overFloorDb &&
+           levelDb >= playbackDb - settings.playbackMarginDb;
   }
 
   void report(const Reading& reading, long decidedAt) {
+    announce(reading, *pluck, decidedAt, pluckLevelDb);
+    endPluck();
+  }
+
+  void announce(const Reading& reading, long onsetAt, long decidedAt, double levelDb) {
     const HeardNote note{.midi = midiOfHz(reading.hz),
                          .hz = reading.hz,
-                         .onsetMs = msOf(*pluck),
+                         .onsetMs = msOf(onsetAt),
                          .decidedMs = msOf(decidedAt),
                          .confidence = reading.confidence,
-                         .levelDb = pluckLevelDb};
-    endPluck();
+                         .levelDb = levelDb};
+    sounding = Sounding{reading.hz, levelDb};
+    steady.clear();
+    steadyDb.clear();
     if (listener) {
       listener(note);
     } else {
@@ -197,21 +295,33 @@ struct NoteDetector::State {
 
   // The short window decides notes it can hold; below that, or when it
   // reads nothing steady, the long window decides.
+  std::optional<Reading> decideFrom(const PitchTrack& shortOne, const PitchTrack& longOne) const {
+    if (auto early = shortOne.decide(settings.minConfidence);
+        early && early->hz >= kShortLowestHz && inRange(early->hz)) {
+      return early;
+    }
+    if (auto late = longOne.decide(settings.minConfidence); late && inRange(late->hz)) {
+      if (auto multiple = shortOne.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz) late->hz = *multiple;
+      return late;
+    }
+    return std::nullopt;
+  }
+
   void tryDecide(long hopEnd) {
     if (!pluck) return;
     if (!audible()) {
       if (longTrack.spent()) endPluck();
       return;
     }
-    if (auto early = shortTrack.decide(settings.minConfidence);
-        early && early->hz >= kShortLowestHz && inRange(early->hz)) {
-      report(*early, hopEnd);
-      return;
-    }
-    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->hz)) {
-      if (auto multiple = shortTrack.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
-        late->hz = *multiple;
-      report(*late, hopEnd);
+    const bool reattack = pluckLevelDb >= pluckBeforeDb + kReattackDb;
+    if (auto reading = decideFrom(shortTrack, longTrack)) {
+      // The string still ringing, heard again without a new pluck, is no
+      // note; a change under it shows in watchForChange.
+      if (reattack || !ringingPart(reading->hz)) {
+        report(*reading, hopEnd);
+      } else {
+        endPluck();
+      }
       return;
     }
     if (longTrack.spent()) endPluck();
@@ -224,13 +334,22 @@ struct NoteDetector::State {
     if (found->data[0] != 0) startPluck(static_cast<long>(aubio_onset_get_last(onset.get())));
     if (pluck) {
       if (hopEnd > *pluck) pluckLevelDb = std::max(pluckLevelDb, hopDb);
+    } else if (!floorDb || hopDb < *floorDb) {
+      floorDb = hopDb;
     } else {
-      floorDb = hopDb < floorDb ? hopDb : floorDb + kFloorRiseDbPerHop;
+      *floorDb += kFloorRiseDbPerHop;
     }
+    if (sounding) {
+      sounding->peakDb = std::max(sounding->peakDb, hopDb);
+      if (hopDb < sounding->peakDb - kNoteSpanDb) sounding.reset();
+    }
+    before.push_back(hopDb);
+    if (before.size() > kBeforeHops) before.erase(before.begin());
     shortTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
     longTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
     samplesRead = hopEnd;
     tryDecide(hopEnd);
+    watchForChange(hopEnd, hopDb);
   }
 };
 
