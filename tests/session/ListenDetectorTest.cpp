@@ -55,29 +55,41 @@ TEST_P(ListenDetector, HearsEveryNotePlayedAtItsOnsetAndPitchAndNothingElse) {
   ASSERT_GT(sound.rate, 0);
   const auto heard = detect(atDetectorRate(sound));
 
-  std::vector<bool> matched(heard.size(), false);
-  std::vector<std::string> faults;
-  for (std::size_t i = 0; i < entry["played"].size(); ++i) {
-    const auto& note = entry["played"][i];
-    const double onsetMs = 1000 * note["onset"].get<double>();
-    const int midi = note["midi"].get<int>();
-    const auto found = std::find_if(heard.begin(), heard.end(), [&](const listen::HeardNote& h) {
-      return !matched[static_cast<std::size_t>(&h - heard.data())] &&
-             std::fabs(h.onsetMs - onsetMs) < kOnsetToleranceMs;
-    });
-    std::ostringstream fault;
-    if (found == heard.end()) {
-      fault << "note " << i << " (" << midi << " at " << note["onset"] << " s) not heard";
-    } else {
-      matched[static_cast<std::size_t>(found - heard.begin())] = true;
-      if (std::fabs(found->midi - midi) * 100 > kCentsTolerance) {
-        fault << "note " << i << " (" << midi << " at " << note["onset"] << " s) heard as " << found->midi;
+  // Each note played takes the note heard near its onset at its pitch, or
+  // else any note heard near its onset; what is left over was never played
+  // (a string ringing on, reported again).
+  const auto& played = entry["played"];
+  std::vector<bool> taken(heard.size(), false);
+  std::vector<int> match(played.size(), -1);
+  const auto near = [&](std::size_t i, std::size_t k) {
+    return !taken[k] && std::fabs(heard[k].onsetMs - 1000 * played[i]["onset"].get<double>()) < kOnsetToleranceMs;
+  };
+  const auto inTune = [&](std::size_t i, std::size_t k) {
+    return std::fabs(heard[k].midi - played[i]["midi"].get<int>()) * 100 <= kCentsTolerance;
+  };
+  for (bool anyPitch : {false, true}) {
+    for (std::size_t i = 0; i < played.size(); ++i) {
+      for (std::size_t k = 0; k < heard.size() && match[i] < 0; ++k) {
+        if (near(i, k) && (anyPitch || inTune(i, k))) {
+          match[i] = static_cast<int>(k);
+          taken[k] = true;
+        }
       }
     }
-    if (!fault.str().empty()) faults.push_back(fault.str());
+  }
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    std::ostringstream fault;
+    fault << "note " << i << " (" << played[i]["midi"] << " at " << played[i]["onset"] << " s) ";
+    if (match[i] < 0) {
+      faults.push_back(fault.str() + "not heard");
+    } else if (!inTune(i, static_cast<std::size_t>(match[i]))) {
+      fault << "heard as " << heard[static_cast<std::size_t>(match[i])].midi;
+      faults.push_back(fault.str());
+    }
   }
   for (std::size_t k = 0; k < heard.size(); ++k) {
-    if (matched[k]) continue;
+    if (taken[k]) continue;
     std::ostringstream fault;
     fault << "heard " << heard[k].midi << " at " << heard[k].onsetMs / 1000 << " s, where nothing was played";
     faults.push_back(fault.str());
