@@ -37,6 +37,9 @@ PACKAGES=(
   # measuring pitch in the tests, and the note detector; sox puts noise and
   # a room's reverb on the detector's test recordings
   libaubio-dev sox
+  # listen mode's test recordings: positions played with the full FluidR3
+  # soundfont, another than the note samples', by a Python tool
+  fluid-soundfont-gm python3
   # fonts shipped in the resource tree
   fonts-dejavu-core fonts-comfortaa
   # the sqlite3 command-line tool, which tests use to read the catalogue back

@@ -20,6 +20,9 @@ constexpr double kListenButtonX = 795;
 // How long a result shows before the loop moves on and listens again.
 constexpr double kListenNextMs = 3000;
 constexpr double kHeardLineMs = 4000;
+// A microphone that gives nothing for this long is not letting the app hear
+// (a page not allowed to use it, a device gone).
+constexpr double kSilentMicrophoneMs = 3000;
 constexpr engine::Color kHeardColour{150, 235, 150, 255};
 // Without a track's timing the metronome keeps the tracks' own tempo.
 constexpr double kDefaultBpm = 90;
@@ -333,12 +336,19 @@ void JamSessionScene::listenToPosition() {
   listenNext_.cancel();
   awaitingNext_ = false;
   hideListenResult();
-  const auto started = listen_.start(runOrder(fretboard_.shownNotes()));
-  switch (started) {
-    case ListenMode::Start::Listening:
+  switch (listen_.start(runOrder(fretboard_.shownNotes()))) {
+    case ListenMode::Start::Listening: {
       showListening(true);
       showHeardCount();
+      const double started = app_.engine.scheduler().nowMs();
+      micWatch_ = app_.engine.scheduler().every(1000, [this, started](const engine::TimerEvent&) {
+        if (!listen_.active()) return;
+        const double last = listen_.lastHeardMs().value_or(started);
+        if (app_.engine.scheduler().nowMs() - last >= kSilentMicrophoneMs)
+          showHeardLine("The microphone gives no sound: allow Nimbrel to use it");
+      });
       return;
+    }
     case ListenMode::Start::NoMicrophone: showHeardLine("No microphone found: connect one to play along"); break;
     case ListenMode::Start::NoDetector: showHeardLine("Listening is not available on this device"); break;
     case ListenMode::Start::NothingToHear: showHeardLine("This position has no notes to play"); break;
@@ -352,6 +362,7 @@ void JamSessionScene::listenToPosition() {
 void JamSessionScene::stopListening() {
   const bool wasListening = listen_.active();
   listen_.stop();
+  micWatch_.cancel();
   listenNext_.cancel();
   awaitingNext_ = false;
   showListening(false);
@@ -360,9 +371,15 @@ void JamSessionScene::stopListening() {
 
 void JamSessionScene::listenDone(const ListenResult& result) {
   showListening(false);
+  micWatch_.cancel();
   app_.listenedRuns.push_back({app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition, result});
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
+    // The root's target lies above the scene; the panel hides it while it shows.
+    if (fretboard_.rootTarget) {
+      targetUnderResult_ = fretboard_.rootTarget->visible;
+      fretboard_.rootTarget->visible = false;
+    }
     listenResult->setName("listenResult");
     engine::makeTappable(*listenResult, {[this] { hideListenResult(); }, nullptr});
   }
@@ -380,6 +397,8 @@ void JamSessionScene::hideListenResult() {
   if (!listenResult) return;
   listenResult->removeSelf();
   listenResult.reset();
+  if (fretboard_.rootTarget && targetUnderResult_) fretboard_.rootTarget->visible = true;
+  targetUnderResult_ = false;
   if (!listen_.active()) showHeardLine("");
 }
 

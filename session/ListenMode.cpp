@@ -28,6 +28,7 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
   }
   fretboard_.clearListenMarks();
   run_.emplace(std::move(expected), app_.engine.scheduler().nowMs());
+  lastHeardMs_.reset();
   app_.listening = ListeningRecord{.active = true, .expected = run_->expected()};
   showNext();
   return Start::Listening;
@@ -42,6 +43,7 @@ void ListenMode::stop() {
 
 void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
   if (!detector_ || !run_) return;
+  lastHeardMs_ = app_.engine.scheduler().nowMs();
   // The speakers are heard too: notes no louder than what plays are theirs.
   const double blockMs = 1000.0 * static_cast<double>(mono.size()) / listen::NoteDetector::kSampleRate;
   detector_->setPlaybackLevelDb(bleed_.heardDb(blockLevelDb(mono), app_.engine.audio().outputLevelDb(), blockMs));

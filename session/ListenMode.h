@@ -38,6 +38,8 @@ class ListenMode {
   void stop();
   [[nodiscard]] bool active() const { return run_.has_value() && app_.listening.active; }
   [[nodiscard]] const ListenRun* run() const { return run_ ? &*run_ : nullptr; }
+  // Engine time (ms) of the last sound the microphone gave; none yet in this run.
+  [[nodiscard]] std::optional<double> lastHeardMs() const { return lastHeardMs_; }
 
  private:
   void hearBlock(std::span<const float> mono, double startMs);
@@ -51,6 +53,7 @@ class ListenMode {
   std::unique_ptr<listen::NoteDetector> detector_;
   std::optional<ListenRun> run_;
   SpeakerBleed bleed_;
+  std::optional<double> lastHeardMs_;
   bool feeding_ = false;  // inside the detector, which a new run must not replace
 };
 

@@ -13,17 +13,24 @@ namespace {
 
 constexpr unsigned kHop = 256;
 constexpr unsigned kOnsetWindow = 1024;
-// Two periods of 100 Hz fit the short window; four of 40 Hz the long one.
+// YIN compares a window's first half with itself shifted by up to half the
+// window: two periods of 100 Hz fit the short window's 2048 samples, and the
+// long one holds a little over two periods of the lowest bass string (41.2
+// Hz, 1070 samples) and no more, so that it has read enough of a pluck
+// early. aubio's FFTW build takes windows of any size.
 constexpr unsigned kShortWindow = 2048;
-constexpr unsigned kLongWindow = 4096;
+constexpr unsigned kLongWindow = 2400;
 constexpr double kShortLowestHz = 100;
 // A pitch is decided from this many confident frames in a row that agree
-// within half a semitone, found within the first few frames after the
-// attack: the first millisecond of a pluck are noise more than pitch.
+// within half a semitone. The short window's frames start past the attack:
+// its first milliseconds are noise more than pitch. The long window's start
+// at the onset, where its first frame already holds more string than
+// attack.
 constexpr std::size_t kStableFrames = 3;
 constexpr double kAgreeSemitones = 0.5;
 constexpr std::size_t kMostFrames = 16;
-constexpr long kAttackSamples = 256;
+constexpr long kShortAttackSamples = 256;
+constexpr long kLongAttackSamples = 0;
 // A long window over a string whose period wavers may find its smallest
 // difference at two or four periods: when the short window read a multiple
 // of the long one's pitch fairly confidently, the short one is right.
@@ -31,8 +38,37 @@ constexpr double kMultipleConfidence = 0.6;
 // YIN takes the shortest period whose difference dips under this: low, so a
 // strong second harmonic is not taken for the fundamental.
 constexpr double kYinTolerance = 0.15;
+// On a string whose period wavers YIN may take three periods for one (a
+// guitar's F#3 read as B1, its D#4 as G#2): when no difference dips under
+// the tolerance it takes the smallest, and its confidence falls under 1 -
+// tolerance; or the dip at three periods comes under the tolerance first. A
+// YIN of this looser tolerance, asked about the same frames, reads the
+// string's own period there. A low note YIN is unsure of is decided at once
+// when the loose YIN reads it too, and a run the loose YIN reads at three
+// times its pitch is passed over; either waits for a later run until its
+// window has read this many frames, which gives the short window time to
+// find the string's pitch. A long run still read at three periods then
+// takes the loose YIN's pitch.
+constexpr double kLooseYinTolerance = 0.25;
+constexpr std::size_t kUnclearFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
+// Within this of a sounding note's pitch or partial, a new reading is that note.
+constexpr double kRelatedSemitones = 0.45;
+// A pluck of what sounds already counts when it is this much louder than
+// what came before it.
+constexpr double kReattackDb = 3;
+constexpr long kBeforeSamples = 4 * kHop;
+constexpr double kRestartRiseDb = 9;
+constexpr std::size_t kHopsKept = 24;  // the onset is told some hops after it
+// A note is over when it has fallen this far under its peak.
+constexpr double kNoteSpanDb = 30;
+// A change of pitch without an onset (a hammer-on, a legato run, a note
+// that rings into the next) counts after this many readings in a row.
+constexpr std::size_t kChangeFrames = 4;
+// A pluck this close to the onset of the ringing note is that note.
+constexpr double kSameNoteMs = 100;
+constexpr double kLowRingingHz = 130;
 
 double midiOfHz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
 
@@ -47,25 +83,38 @@ struct Reading {
   double confidence;
 };
 
+// A run of frames that agree, and what they read together.
+struct Run {
+  Reading reading;
+  std::size_t first;
+  std::size_t last;
+};
+
 // One YIN over the stream, and the frames it read whose window lies wholly
 // after the current pluck's attack.
 struct PitchTrack {
   unsigned window;
+  long attack;
   PitchHandle pitch;
   std::vector<Reading> frames;
 
-  explicit PitchTrack(unsigned windowSize)
-      : window(windowSize), pitch(new_aubio_pitch("yinfast", windowSize, kHop, NoteDetector::kSampleRate)) {
+  PitchTrack(unsigned windowSize, long attackSamples)
+      : window(windowSize),
+        attack(attackSamples),
+        pitch(new_aubio_pitch("yinfast", windowSize, kHop, NoteDetector::kSampleRate)) {
     if (!pitch) return;
     aubio_pitch_set_unit(pitch.get(), "Hz");
     aubio_pitch_set_tolerance(pitch.get(), static_cast<smpl_t>(kYinTolerance));
     aubio_pitch_set_silence(pitch.get(), -90);
   }
 
+  Reading latest{0, 0};
+
   void read(fvec_t* hop, fvec_t* out, long hopEnd, std::optional<long> onset) {
     aubio_pitch_do(pitch.get(), hop, out);
-    if (!onset || hopEnd - static_cast<long>(window) < *onset + kAttackSamples) return;
-    frames.push_back({out->data[0], aubio_pitch_get_confidence(pitch.get())});
+    latest = {out->data[0], aubio_pitch_get_confidence(pitch.get())};
+    if (!onset || hopEnd - static_cast<long>(window) < *onset + attack) return;
+    frames.push_back(latest);
   }
 
   bool spent() const { return frames.size() >= kMostFrames; }
@@ -84,11 +133,11 @@ struct PitchTrack {
     return median(multiples);
   }
 
-  // The median of the first run of confident frames that agree; a zero
-  // reading while no run has formed yet.
-  std::optional<Reading> decide(double minConfidence) const {
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+  // The median of the first run of confident frames that agree, from frame
+  // `from` on; nothing while no run has formed yet.
+  std::optional<Run> decide(double minConfidence, std::size_t from = 0) const {
+    std::size_t runStart = from;
+    for (std::size_t i = from; i < frames.size(); ++i) {
       const Reading& frame = frames[i];
       const bool confident = frame.hz > 0 && frame.confidence >= minConfidence;
       if (!confident) {
@@ -103,10 +152,75 @@ struct PitchTrack {
           hz.push_back(frames[j].hz);
           confidence.push_back(frames[j].confidence);
         }
-        return Reading{median(hz), median(confidence)};
+        return Run{{median(hz), median(confidence)}, runStart, i};
       }
     }
     return std::nullopt;
+  }
+};
+
+// Whether `hz` is the pitch of a note sounding at `soundingHz`, or one of its
+// partials or its lower octave, as a string heard ringing on gives them.
+bool partOf(double hz, double soundingHz) {
+  const double semitones = midiOfHz(hz) - midiOfHz(soundingHz);
+  for (double related : {0.0, 12.0, 19.02, 24.0, -12.0}) {
+    if (std::abs(semitones - related) < kRelatedSemitones) return true;
+  }
+  return false;
+}
+
+// A YIN of the loose tolerance over a track's window, asked only about a
+// run of that track: it keeps the audio of the track's last few frames and
+// reads them again, so it costs nothing while no run needs a second look.
+struct LooseCheck {
+  unsigned window;
+  PitchHandle pitch;  // window and hop alike: each call reads one whole window
+  VectorHandle input;
+  VectorHandle out;
+  std::vector<float> recent;              // the last `window` + a run's other frames' hops
+  std::optional<std::size_t> checkedRun;  // the first frame of the run asked about
+  std::vector<double> readings;           // there, one a frame
+
+  explicit LooseCheck(unsigned windowSize)
+      : window(windowSize),
+        pitch(new_aubio_pitch("yinfast", windowSize, windowSize, NoteDetector::kSampleRate)),
+        input(new_fvec(windowSize)),
+        out(new_fvec(1)),
+        recent(windowSize + (kStableFrames - 1) * kHop) {
+    if (!pitch) return;
+    aubio_pitch_set_unit(pitch.get(), "Hz");
+    aubio_pitch_set_tolerance(pitch.get(), static_cast<smpl_t>(kLooseYinTolerance));
+    aubio_pitch_set_silence(pitch.get(), -90);
+  }
+
+  bool ready() const { return pitch && input && out; }
+
+  void keep(const fvec_t* hop) {
+    std::copy(recent.begin() + kHop, recent.end(), recent.begin());
+    std::copy(hop->data, hop->data + kHop, recent.end() - kHop);
+  }
+
+  void forget() { checkedRun.reset(); }
+
+  // What the loose YIN reads in those of the run's frames (the newest of
+  // which is `newest`) where it reads `ratio` times the run's pitch.
+  std::vector<double> readingsAt(const Run& run, std::size_t newest, double ratio) {
+    if (checkedRun != run.first) {
+      checkedRun = run.first;
+      readings.clear();
+      if (newest - run.first >= kStableFrames) return {};
+      for (std::size_t frame = run.first; frame <= run.last; ++frame) {
+        const auto end = recent.end() - static_cast<long>((newest - frame) * kHop);
+        std::copy(end - window, end, input->data);
+        aubio_pitch_do(pitch.get(), input.get(), out.get());
+        readings.push_back(out->data[0]);
+      }
+    }
+    std::vector<double> found;
+    for (double hz : readings) {
+      if (hz > 0 && std::abs(midiOfHz(hz) - midiOfHz(ratio * run.reading.hz)) <= kAgreeSemitones) found.push_back(hz);
+    }
+    return found;
   }
 };
 
@@ -124,6 +238,12 @@ struct NoteDetector::State {
   OnsetHandle onset;
   PitchTrack shortTrack;
   PitchTrack longTrack;
+  LooseCheck shortLoose{kShortWindow};
+  LooseCheck longLoose{kLongWindow};
+  // The short window's frames before this are passed over, and the pitch
+  // they read.
+  std::size_t shortFrom = 0;
+  std::optional<double> passedOverHz;
   VectorHandle hop;
   VectorHandle found;
   VectorHandle pitchOut;
@@ -131,7 +251,21 @@ struct NoteDetector::State {
   long samplesRead = 0;  // hops handed to aubio, in samples
   // The clock: the time of sample 0 of the stream, from the last block.
   double zeroMs = 0;
-  double floorDb = -120;
+  std::optional<double> floorDb;  // from the first hop on
+  // The levels of the last hops, by the sample that ends each.
+  std::vector<std::pair<long, double>> recentHops;
+  // The last note reported, while it rings.
+  struct Sounding {
+    double hz;
+    double peakDb;
+    long onset;
+  };
+  std::optional<Sounding> sounding;
+  // The steady readings of the last hops (short window where it can hold
+  // the pitch, long below), for changes of pitch without an onset.
+  std::vector<Reading> steady;
+  std::vector<double> steadyDb;
+  double pluckBeforeDb = -120;
   double playbackDb = -std::numeric_limits<double>::infinity();
   // The pluck being read: where it starts, how loud it is so far, and the
   // noise floor it rose from.
@@ -144,8 +278,8 @@ struct NoteDetector::State {
   explicit State(NoteDetectorSettings chosen)
       : settings(chosen),
         onset(new_aubio_onset(chosen.onsetMethod, kOnsetWindow, kHop, kSampleRate)),
-        shortTrack(kShortWindow),
-        longTrack(kLongWindow),
+        shortTrack(kShortWindow, kShortAttackSamples),
+        longTrack(kLongWindow, kLongAttackSamples),
         hop(new_fvec(kHop)),
         found(new_fvec(1)),
         pitchOut(new_fvec(1)) {
@@ -155,37 +289,126 @@ struct NoteDetector::State {
     aubio_onset_set_silence(onset.get(), static_cast<smpl_t>(chosen.gateDb));
   }
 
-  bool ready() const { return onset && shortTrack.pitch && longTrack.pitch && hop && found && pitchOut; }
+  bool ready() const {
+    return onset && shortTrack.pitch && longTrack.pitch && shortLoose.ready() && longLoose.ready() && hop && found &&
+           pitchOut;
+  }
+
+  // The note still ringing, or a partial of it.
+  bool ringingPart(double hz) const { return sounding && partOf(hz, sounding->hz); }
 
   double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
 
   void startPluck(long at) {
     pluck = at;
     pluckLevelDb = -120;
-    pluckFloorDb = floorDb;
-    shortTrack.frames.clear();
-    longTrack.frames.clear();
+    pluckFloorDb = floorDb.value_or(-120);
+    pluckBeforeDb = -120;
+    for (const auto& [end, db] : recentHops) {
+      if (end <= at && end > at - kBeforeSamples) pluckBeforeDb = std::max(pluckBeforeDb, db);
+      if (end > at) pluckLevelDb = std::max(pluckLevelDb, db);
+    }
+    clearFrames();
   }
 
   void endPluck() {
     pluck.reset();
-    shortTrack.frames.clear();
-    longTrack.frames.clear();
+    clearFrames();
   }
 
-  bool audible() const {
-    return pluckLevelDb >= settings.gateDb && pluckLevelDb >= pluckFloorDb + settings.overFloorDb &&
-           pluckLevelDb >= playbackDb - settings.playbackMarginDb;
+  void clearFrames() {
+    shortTrack.frames.clear();
+    longTrack.frames.clear();
+    shortLoose.forget();
+    longLoose.forget();
+    shortFrom = 0;
+    passedOverHz.reset();
+  }
+
+  bool audible() const { return audibleAt(pluckLevelDb, pluckFloorDb); }
+
+  // The pitch this hop reads steadily, when one does. Below the short
+  // window's reach the long one's is taken, but only under a low note: over
+  // a higher string it reads its periods by threes and fours too.
+  std::optional<Reading> steadyReading() const {
+    const Reading& early = shortTrack.latest;
+    if (early.hz >= kShortLowestHz && inRange(early.hz) && early.confidence >= settings.minConfidence) return early;
+    const Reading& late = longTrack.latest;
+    if (sounding && sounding->hz < kLowRingingHz && late.hz > 0 && late.hz < kShortLowestHz * 1.06 &&
+        inRange(late.hz) && late.confidence >= settings.minConfidence)
+      return late;
+    return std::nullopt;
+  }
+
+  // A new pitch read steadily while a note rings, with no onset: the note
+  // has changed under the same sound.
+  void watchForChange(long hopEnd, double hopDb) {
+    // Without a ringing note every note has its onset.
+    const auto reading = steadyReading();
+    if (!reading || pluck || !sounding) {
+      steady.clear();
+      steadyDb.clear();
+      return;
+    }
+    if (!steady.empty() && std::abs(midiOfHz(reading->hz) - midiOfHz(steady.front().hz)) > kAgreeSemitones) {
+      steady.clear();
+      steadyDb.clear();
+    }
+    steady.push_back(*reading);
+    steadyDb.push_back(hopDb);
+    if (steady.size() < kChangeFrames) return;
+    std::vector<double> hz;
+    std::vector<double> confidence;
+    for (const Reading& r : steady) {
+      hz.push_back(r.hz);
+      confidence.push_back(r.confidence);
+    }
+    const Reading change{median(hz), median(confidence)};
+    const double levelDb = *std::max_element(steadyDb.begin(), steadyDb.end());
+    if (ringingPart(change.hz) || !audibleAt(levelDb, floorDb.value_or(-120))) {
+      steady.erase(steady.begin());
+      steadyDb.erase(steadyDb.begin());
+      return;
+    }
+    // Its window held the new note for the most part from about here.
+    const unsigned window = change.hz >= kShortLowestHz ? kShortWindow : kLongWindow;
+    const long first = hopEnd - static_cast<long>((kChangeFrames - 1) * kHop);
+    announce(change, std::max(0L, first - static_cast<long>(window / 2)), hopEnd, levelDb);
+  }
+
+  bool audibleAt(double levelDb, double floor) const {
+    return levelDb >= settings.gateDb && levelDb >= floor + settings.overFloorDb &&
+           levelDb >= playbackDb - settings.playbackMarginDb;
   }
 
   void report(const Reading& reading, long decidedAt) {
+    announce(reading, *pluck, decidedAt, pluckLevelDb);
+    endPluck();
+  }
+
+  // The string still ringing, heard again without a new pluck, is no note;
+  // a change under it shows in watchForChange.
+  void reportUnlessRinging(const Reading& reading, long decidedAt) {
+    // The onset of a note already heard as a change of pitch may come after it.
+    const bool sameNote =
+        ringingPart(reading.hz) && std::abs(*pluck - sounding->onset) < kSameNoteMs * kSampleRate / 1000;
+    if (!sameNote && (pluckLevelDb >= pluckBeforeDb + kReattackDb || !ringingPart(reading.hz))) {
+      report(reading, decidedAt);
+    } else {
+      endPluck();
+    }
+  }
+
+  void announce(const Reading& reading, long onsetAt, long decidedAt, double levelDb) {
     const HeardNote note{.midi = midiOfHz(reading.hz),
                          .hz = reading.hz,
-                         .onsetMs = msOf(*pluck),
+                         .onsetMs = msOf(onsetAt),
                          .decidedMs = msOf(decidedAt),
                          .confidence = reading.confidence,
-                         .levelDb = pluckLevelDb};
-    endPluck();
+                         .levelDb = levelDb};
+    sounding = Sounding{reading.hz, levelDb, onsetAt};
+    steady.clear();
+    steadyDb.clear();
     if (listener) {
       listener(note);
     } else {
@@ -195,23 +418,47 @@ struct NoteDetector::State {
 
   bool inRange(double hz) const { return hz >= settings.lowestHz && hz <= settings.highestHz; }
 
+  // Whether most of a short run's frames read at three times its pitch by
+  // the loose YIN.
+  bool readAtThreePeriods(const Run& run) {
+    return 2 * shortLoose.readingsAt(run, shortTrack.frames.size() - 1, 3).size() > kStableFrames;
+  }
+
   // The short window decides notes it can hold; below that, or when it
-  // reads nothing steady, the long window decides.
+  // reads nothing steady, the long window decides. The short window's runs
+  // under 100 Hz are passed over: a later one may hold the string's pitch
+  // while the long window waits.
   void tryDecide(long hopEnd) {
     if (!pluck) return;
     if (!audible()) {
       if (longTrack.spent()) endPluck();
       return;
     }
-    if (auto early = shortTrack.decide(settings.minConfidence);
-        early && early->hz >= kShortLowestHz && inRange(early->hz)) {
-      report(*early, hopEnd);
-      return;
+    if (auto early = shortTrack.decide(settings.minConfidence, shortFrom); early && inRange(early->reading.hz)) {
+      if (early->reading.hz < kShortLowestHz) {
+        shortFrom = early->last + 1;
+      } else if (shortTrack.frames.size() >= kUnclearFrames || !readAtThreePeriods(*early)) {
+        reportUnlessRinging(early->reading, hopEnd);
+        return;
+      } else {
+        shortFrom = early->last + 1;
+        passedOverHz = early->reading.hz;
+      }
     }
-    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->hz)) {
-      if (auto multiple = shortTrack.multipleOf(late->hz); multiple && *multiple >= kShortLowestHz)
-        late->hz = *multiple;
-      report(*late, hopEnd);
+    if (auto late = longTrack.decide(settings.minConfidence); late && inRange(late->reading.hz)) {
+      Reading reading = late->reading;
+      const bool passedOver =
+          passedOverHz && std::abs(midiOfHz(reading.hz) - midiOfHz(*passedOverHz)) <= kAgreeSemitones;
+      const bool unsure = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance &&
+                          longLoose.readingsAt(*late, longTrack.frames.size() - 1, 1).size() < kStableFrames;
+      if ((passedOver || unsure) && longTrack.frames.size() < kUnclearFrames) return;
+      const auto thrice = longLoose.readingsAt(*late, longTrack.frames.size() - 1, 3);
+      if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz) {
+        reading.hz = *multiple;
+      } else if (2 * thrice.size() > kStableFrames) {
+        reading.hz = median(thrice);
+      }
+      reportUnlessRinging(reading, hopEnd);
       return;
     }
     if (longTrack.spent()) endPluck();
@@ -222,15 +469,29 @@ struct NoteDetector::State {
     const double hopDb = levelDbOf(hop->data, kHop);
     aubio_onset_do(onset.get(), hop.get(), found.get());
     if (found->data[0] != 0) startPluck(static_cast<long>(aubio_onset_get_last(onset.get())));
+    // A pluck soon after an onset of noise falls in the onsets' least gap:
+    // a sound that rises far above the pluck's own begins anew.
+    if (pluck && hopDb > pluckLevelDb + kRestartRiseDb) startPluck(samplesRead);
     if (pluck) {
       if (hopEnd > *pluck) pluckLevelDb = std::max(pluckLevelDb, hopDb);
+    } else if (!floorDb || hopDb < *floorDb) {
+      floorDb = hopDb;
     } else {
-      floorDb = hopDb < floorDb ? hopDb : floorDb + kFloorRiseDbPerHop;
+      *floorDb += kFloorRiseDbPerHop;
     }
+    if (sounding) {
+      sounding->peakDb = std::max(sounding->peakDb, hopDb);
+      if (hopDb < sounding->peakDb - kNoteSpanDb) sounding.reset();
+    }
+    recentHops.push_back({hopEnd, hopDb});
+    if (recentHops.size() > kHopsKept) recentHops.erase(recentHops.begin());
     shortTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
     longTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);
+    shortLoose.keep(hop.get());
+    longLoose.keep(hop.get());
     samplesRead = hopEnd;
     tryDecide(hopEnd);
+    watchForChange(hopEnd, hopDb);
   }
 };
 

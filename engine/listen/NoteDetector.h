@@ -1,8 +1,8 @@
 #pragma once
 // Plucked-string notes found in a stream of mono audio: aubio's onset
 // detector finds each pluck, aubio's YIN pitch reads the frames that follow
-// it. A short window decides notes of 100 Hz and up early; lower notes wait
-// for a long window that holds a few periods of the lowest bass string.
+// it. A short window decides notes of 100 Hz and up; lower notes are read by
+// a long window that holds just over two periods of the lowest bass string.
 #include <functional>
 #include <memory>
 #include <span>

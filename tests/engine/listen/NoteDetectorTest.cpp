@@ -48,6 +48,9 @@ TEST_P(PluckedTones, EachPluckIsHeardOnceAtItsPitchAndOnset) {
     EXPECT_NEAR(heard[i].midi, midiOf(tone.hz), 0.25) << "pluck " << i;
     worstCents = std::max(worstCents, std::abs(heard[i].midi - midiOf(tone.hz)) * 100);
     EXPECT_NEAR(heard[i].onsetMs, plucks[i].atMs, 20) << "pluck " << i;
+    // Every register, the bass's E1 too, is decided within 80 ms of its
+    // onset.
+    EXPECT_LT(heard[i].decidedMs - heard[i].onsetMs, 80) << "pluck " << i;
     const double latency = heard[i].decidedMs - plucks[i].atMs;
     worstLatency = std::max(worstLatency, latency);
     latencySum += latency;

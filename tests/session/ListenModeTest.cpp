@@ -1,0 +1,275 @@
+// Listen mode as a player meets it: the headless app opens a lesson, steps
+// to a position, starts listening with butListen and hears a recording of
+// the position played (tools/listen-recordings) as its microphone; its state
+// dump must say what the recording's manifest expects.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "ListenRecordings.h"
+#include "catalogue/Instrument.h"
+#include "session/PositionNotes.h"
+#include "session/SessionFile.h"
+#include "support/TempDir.h"
+
+namespace nimbrel {
+namespace {
+
+using listentest::recordingEntry;
+using nlohmann::json;
+
+// Wrong notes are timed from the tap on butListen to their onset.
+constexpr double kOnsetTolerance = 0.15;
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+json readJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+// A line of a ListenRun's body that dumps the state into `snapshots`.
+constexpr const char* kSnapshot = "snapshot\n";
+
+// The lesson of `entry` open on its position (and `first` run there),
+// listening from the first dump on (`started`): `body` runs after it, and
+// `ended` is dumped at the end.
+struct ListenRun {
+  testsupport::TempDir dir;
+  int status = -1;
+  std::string errors;
+  json started;
+  std::vector<json> snapshots;  // one for each kSnapshot line of the body, in order
+  json ended;
+
+  ListenRun(const json& entry, const std::string& body, const std::string& first = "") {
+    std::ostringstream script;
+    script << "wait 300\nopen-lesson " << entry["lesson"].get<std::string>() << "\nwait 1200\n"
+           << "expect-scene jamsession\n";
+    for (int step = 0; step < entry["position"].get<int>(); ++step) script << "tap butNext\nwait 400\n";
+    script << first << "tap butListen\nlisten "
+           << (listentest::recordingsFolder() / entry["file"].get<std::string>()).string() << "\ndump "
+           << (dir / "started.json").string() << "\n"
+           << withSnapshots(body) << "dump " << (dir / "ended.json").string() << "\nquit\n";
+    std::ofstream(dir / "script.txt") << script.str();
+    const std::string command = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
+                                "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2> '" +
+                                (dir / "errors.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    errors = readAll(dir / "errors.txt");
+    started = readJson(dir / "started.json");
+    for (std::size_t k = 0; k < snapshotCount_; ++k) snapshots.push_back(readJson(snapshotFile(k)));
+    ended = readJson(dir / "ended.json");
+  }
+
+ private:
+  std::size_t snapshotCount_ = 0;
+
+  std::filesystem::path snapshotFile(std::size_t k) const { return dir / ("snapshot" + std::to_string(k) + ".json"); }
+
+  std::string withSnapshots(const std::string& body) {
+    std::string out;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line);) {
+      out += line + "\n" == kSnapshot ? "dump " + snapshotFile(snapshotCount_++).string() : line;
+      out += "\n";
+    }
+    return out;
+  }
+};
+
+// A wait that runs the whole recording through and a little past its end.
+std::string waitForAllOf(const json& entry) {
+  return "wait " + std::to_string(static_cast<int>(std::ceil(entry["seconds"].get<double>() * 1000)) + 300) + "\n";
+}
+
+bool isListening(const json& dump) {
+  return dump["listening"]["active"] == true && dump["audio"]["input"]["listening"] == true;
+}
+bool isDeaf(const json& dump) {
+  return dump["listening"]["active"] == false && dump["audio"]["input"]["listening"] == false;
+}
+
+std::vector<int> midisOf(const json& wrong) {
+  std::vector<int> midis;
+  for (const auto& note : wrong) midis.push_back(note["midi"].get<int>());
+  return midis;
+}
+
+class ListenMode : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
+  const json& entry = recordingEntry(GetParam());
+  const json& expect = entry["expect"];
+  ListenRun run(entry, waitForAllOf(entry));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(run.started.is_object() && run.ended.is_object()) << run.errors;
+
+  // butListen starts a run on the position on screen.
+  const json& start = run.started["listening"];
+  EXPECT_TRUE(isListening(run.started)) << start.dump();
+  EXPECT_TRUE(start["heard"].empty());
+  EXPECT_TRUE(start["wrong"].empty());
+  EXPECT_TRUE(start["result"].is_null());
+  if (expect.contains("expected")) EXPECT_EQ(start["expected"], expect["expected"]);
+
+  const json& end = run.ended["listening"];
+  ASSERT_TRUE(end.is_object()) << "no listening state in the dump";
+  const std::string variant = entry["variant"].get<std::string>();
+  EXPECT_EQ(end["heard"], expect["heard"])
+      << variant << "; Recordings/ListenDetector.*/" << listentest::caseName(GetParam())
+      << " says whether the note detector heard every note";
+  EXPECT_EQ(midisOf(end["wrong"]), midisOf(expect["wrong"])) << variant << ": " << end["wrong"].dump();
+  double worstWrongTime = 0;
+  if (end["wrong"].size() == expect["wrong"].size()) {
+    for (std::size_t i = 0; i < expect["wrong"].size(); ++i) {
+      const double off = end["wrong"][i]["time"].get<double>() - expect["wrong"][i]["time"].get<double>();
+      EXPECT_NEAR(off, 0, kOnsetTolerance) << "wrong note " << i << " (" << expect["wrong"][i]["midi"] << ")";
+      worstWrongTime = std::max(worstWrongTime, std::fabs(off));
+    }
+  }
+  if (expect["result"].is_null()) {
+    EXPECT_TRUE(end["result"].is_null()) << end["result"].dump();
+    // The run waits on the note it has not heard.
+    EXPECT_TRUE(isListening(run.ended)) << end.dump();
+  } else {
+    ASSERT_TRUE(end["result"].is_object()) << end.dump();
+    const json& result = end["result"];
+    EXPECT_EQ(result["right"], expect["result"]["right"]);
+    EXPECT_EQ(result["wrong"], expect["result"]["wrong"]);
+    EXPECT_NEAR(result["seconds"].get<double>(), expect["result"]["seconds"].get<double>(), kOnsetTolerance);
+    EXPECT_GE(result["evenness"].get<double>(), 0);
+    EXPECT_LE(result["evenness"].get<double>(), 100);
+    EXPECT_TRUE(isDeaf(run.ended)) << "listening stops when the run is done";
+    RecordProperty("evenness", std::to_string(result["evenness"].get<double>()));
+  }
+  std::cout << "listen " << GetParam() << ": expected " << expect.value("expected", json::array()).size() << ", heard "
+            << end["heard"].size() << ", wrong " << end["wrong"].size() << ", result " << end["result"].dump()
+            << ", wrong times off by at most " << std::lround(worstWrongTime * 1000) << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ListenMode,
+                         ::testing::ValuesIn(listentest::recordingNames([](const json&) { return true; })),
+                         [](const auto& info) { return listentest::caseName(info.param); });
+
+// How long after a note's onset the app counts it: dumps every 20 ms of
+// virtual time while a recording played right runs through.
+class ListenLatency : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ListenLatency, EachNoteCountsOnlyAfterItsOnset) {
+  constexpr int kEveryMs = 20;
+  const json& entry = recordingEntry(GetParam());
+  std::string body;
+  const int steps = static_cast<int>(std::ceil(entry["seconds"].get<double>() * 1000 / kEveryMs));
+  for (int i = 0; i < steps; ++i) body += "wait " + std::to_string(kEveryMs) + "\n" + kSnapshot;
+  ListenRun run(entry, body);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(run.started.is_object()) << run.errors;
+  const double startMs = run.started["time"].get<double>();
+
+  std::vector<double> countedAtMs;  // when heard first held i + 1 notes
+  for (const json& dump : run.snapshots) {
+    if (!dump.is_object() || !dump.contains("listening")) continue;
+    while (countedAtMs.size() < dump["listening"]["heard"].size()) countedAtMs.push_back(dump["time"].get<double>());
+  }
+  const auto& played = entry["played"];
+  // The notes heard, a run up to the first the app missed (HearsTheRecording
+  // says which).
+  ASSERT_FALSE(countedAtMs.empty());
+  std::vector<double> latencies;
+  std::ostringstream each;
+  for (std::size_t i = 0; i < countedAtMs.size(); ++i) {
+    const double onsetMs = startMs + 1000 * played[i]["onset"].get<double>();
+    const double latency = countedAtMs[i] - onsetMs;
+    // A dump comes every 20 ms, so a note counts within 20 ms before the
+    // dump that first shows it.
+    EXPECT_GT(latency, 0) << "note " << i << " counted before it was played";
+    latencies.push_back(latency);
+    each << (i ? " " : "") << std::lround(latency);
+  }
+  std::sort(latencies.begin(), latencies.end());
+  RecordProperty("latency_ms", each.str());
+  RecordProperty("median_latency_ms", std::to_string(latencies[latencies.size() / 2]));
+  RecordProperty("worst_latency_ms", std::to_string(latencies.back()));
+  std::cout << "latency " << GetParam() << " (ms, to the first dump showing the note): median "
+            << latencies[latencies.size() / 2] << ", worst " << latencies.back() << ": " << each.str() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ListenLatency, ::testing::ValuesIn(listentest::recordingNames([](const json& e) {
+                           return e.value("variant", "") == "right" && e.value("sound", "") == "dry";
+                         })),
+                         [](const auto& info) { return listentest::caseName(info.param); });
+
+TEST(ListenMode, ASuspendStopsTheMicrophoneAndAResumeLeavesItOff) {
+  const json& entry = recordingEntry("guitar-right-dry");
+  ASSERT_TRUE(entry.is_object());
+  ListenRun run(entry, std::string("wait 3000\n") + kSnapshot + "event suspend\nwait 1000\n" + kSnapshot +
+                           "event resume\nwait 3000\n" + kSnapshot);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json &playing = run.snapshots[0], &suspended = run.snapshots[1], &resumed = run.snapshots[2];
+  EXPECT_TRUE(isListening(playing));
+  EXPECT_FALSE(playing["listening"]["heard"].empty()) << "four notes came before the suspend";
+  EXPECT_GT(playing["audio"]["input"]["levelDb"].get<double>(), -60) << "a note rings";
+  EXPECT_TRUE(isDeaf(suspended)) << suspended["listening"].dump() << suspended["audio"]["input"].dump();
+  EXPECT_TRUE(isDeaf(resumed)) << resumed["listening"].dump() << resumed["audio"]["input"].dump();
+  EXPECT_EQ(resumed["listening"]["heard"], suspended["listening"]["heard"]) << "nothing heard after the resume";
+  EXPECT_TRUE(resumed["listening"]["result"].is_null());
+}
+
+TEST(ListenMode, ASecondTapOnButListenStopsListening) {
+  const json& entry = recordingEntry("guitar-right-dry");
+  ASSERT_TRUE(entry.is_object());
+  ListenRun run(entry, std::string("wait 3000\n") + kSnapshot + "tap butListen\nwait 3000\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json& before = run.snapshots[0];
+  ASSERT_TRUE(before.is_object());
+  EXPECT_TRUE(isListening(before));
+  EXPECT_TRUE(isDeaf(run.ended)) << run.ended["listening"].dump() << run.ended["audio"]["input"].dump();
+  EXPECT_EQ(run.ended["listening"]["heard"], before["listening"]["heard"]) << "nothing heard after the stop";
+  EXPECT_TRUE(run.ended["listening"]["wrong"].empty());
+  EXPECT_TRUE(run.ended["listening"]["result"].is_null());
+}
+
+TEST(ListenMode, WithTheLoopOnADoneRunMovesToTheNextPositionAndListensAgain) {
+  const json& entry = recordingEntry("ukulele-right-dry");
+  ASSERT_TRUE(entry.is_object());
+  // The result shows for a while before the loop moves on.
+  ListenRun run(entry, waitForAllOf(entry) + "wait 3500\n", "tap butLoop\nwait 100\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.started["listening"]["expected"], entry["expect"]["expected"]) << "the loop waits while listening";
+  const auto session = readSessionFile(std::filesystem::path(NIMBREL_RESOURCE_DIR) / "sessions" /
+                                       (entry["lesson"].get<std::string>() + ".xml"));
+  const auto position = entry["position"].get<std::size_t>() + 1;
+  ASSERT_TRUE(session && position < session->positions.size());
+  const auto instrument = storedInstrumentFromCode(entry["instrument"].get<std::string>());
+  ASSERT_TRUE(instrument);
+  const json& next = run.ended["listening"];
+  EXPECT_TRUE(isListening(run.ended)) << next.dump();
+  EXPECT_EQ(next["expected"].get<std::vector<int>>(), runOrder(markedNotes(session->positions[position], *instrument)));
+  EXPECT_TRUE(next["heard"].empty());
+  EXPECT_TRUE(next["wrong"].empty());
+  EXPECT_TRUE(next["result"].is_null());
+}
+
+TEST(ListenMode, SilenceLeavesTheInputLevelLow) {
+  const json& entry = recordingEntry("silence");
+  ASSERT_TRUE(entry.is_object());
+  ListenRun run(entry, waitForAllOf(entry));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(isListening(run.ended));
+  EXPECT_LT(run.ended["audio"]["input"]["levelDb"].get<double>(), -60);
+}
+
+}  // namespace
+}  // namespace nimbrel
