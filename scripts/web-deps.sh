@@ -212,11 +212,22 @@ recipe_nlohmann-json3() {
   cmake_install nlohmann-json3 "$(source_copy nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
 
+# Single precision, as aubio uses it; no Fortran, threads or OpenMP.
+recipe_fftw3() {
+  cd "$(source_copy fftw3)"
+  CFLAGS=-O2 emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static \
+    --enable-float --disable-fortran --disable-threads --disable-openmp --disable-doc
+  emmake make -j "$jobs"
+  emmake make install
+}
+
 # aubio builds with a bundled waf that this Python no longer runs (Debian
-# patches it): its library is plain C, compiled here file by file. Single
-# precision, aubio's own Ooura FFT, WAV reading and writing only: no fftw,
-# libav, sndfile, samplerate or jack. The config.h is what its waf writes for
-# such a build.
+# patches it): its library is plain C, compiled here file by file, as
+# Debian configures it but for the readers: single precision, FFTW's single
+# precision FFT (which takes windows of any size, as the note detector's
+# are; aubio's own Ooura FFT takes powers of two only), WAV reading and
+# writing only: no libav, sndfile, samplerate or jack. The config.h is what
+# its waf writes for such a build.
 recipe_aubio() {
   local src
   src=$(source_copy aubio)
@@ -232,6 +243,8 @@ recipe_aubio() {
 #define HAVE_GETOPT_H 1
 #define HAVE_UNISTD_H 1
 #define HAVE_C99_VARARGS_MACROS 1
+#define HAVE_FFTW3 1
+#define HAVE_FFTW3F 1
 #define HAVE_WAVREAD 1
 #define HAVE_WAVWRITE 1
 #define NDEBUG 1
@@ -240,7 +253,8 @@ EOF
   find src -name '*.c' | sort >objects/sources.txt
   [ "$(wc -l <objects/sources.txt)" -gt 50 ] || die "aubio: too few sources in src/"
   # shellcheck disable=SC2016
-  xargs -P "$jobs" -I '{}' sh -c 'emcc -O2 -DHAVE_CONFIG_H -Isrc -c "$1" -o "objects/$(basename "$1" .c).o"' _ '{}' \
+  prefix=$prefix xargs -P "$jobs" -I '{}' sh -c \
+    'emcc -O2 -DHAVE_CONFIG_H -Isrc -I"$prefix/include" -c "$1" -o "objects/$(basename "$1" .c).o"' _ '{}' \
     <objects/sources.txt
   [ "$(find objects -name '*.o' | wc -l)" = "$(wc -l <objects/sources.txt)" ] || die "aubio: not every source compiled"
   mkdir -p "$prefix/lib/pkgconfig" "$prefix/include/aubio"
@@ -254,6 +268,7 @@ includedir=\${prefix}/include
 Name: aubio
 Description: a library for audio labelling
 Version: $(upstream_version "${pin[aubio]}")
+Requires: fftw3f
 Libs: -L\${libdir} -laubio -lm
 Cflags: -I\${includedir}
 EOF
@@ -448,11 +463,12 @@ side_by_side() {
 
 zlib_and_users() { run_step zlib && side_by_side "run_step libpng1.6" "run_step freetype"; }
 ogg_and_vorbis() { run_step libogg && run_step libvorbis; }
+fftw_and_aubio() { run_step fftw3 && run_step aubio; }
 
 build_all() {
   # SDL2's configure is the long pole: it starts first.
   side_by_side "run_step libsdl2" zlib_and_users ogg_and_vorbis \
-    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" "run_step soundtouch" "run_step aubio" &&
+    "run_step sqlite3" "run_step pugixml" "run_step nlohmann-json3" "run_step soundtouch" fftw_and_aubio &&
     side_by_side "run_step libsdl2-image" "run_step libsdl2-ttf" "run_step libsdl2-mixer"
 }
 
@@ -471,7 +487,7 @@ write_contents() {
     echo "  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer (each also NAME-static)"
     echo "  SQLite::SQLite3 pugixml::pugixml nlohmann_json::nlohmann_json PNG::PNG ZLIB::ZLIB Freetype::Freetype"
     echo "  libSoundTouch.a with its headers in include/soundtouch/ (find_library, find_path)"
-    echo "  libaubio.a with its headers in include/aubio/ (pkg-config aubio)"
+    echo "  libaubio.a with its headers in include/aubio/, over libfftw3f.a (pkg-config aubio)"
     echo 'Links need -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE naming $autoResumeAudioContext and $dynCall (SDL2'"'"'s'
     echo "JavaScript uses them; scripts/web-deps-check/CMakeLists.txt shows how)."
     echo "pkg-config: PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig"

@@ -63,6 +63,13 @@ cmake --build --preset "$host_preset" --parallel "$(nproc)" --target nimbrel_ass
 # The prefix's pkg-config files only, never the host's.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
 # Configured each time (a second or so): the prefix or the host tree may have moved.
+# What a configure found in a prefix stays in the cache: a build configured
+# with another prefix (build-web/prefix.txt names it) starts afresh.
+if [ "$(cat build-web/prefix.txt 2>/dev/null)" != "$prefix" ]; then
+  rm -f build-web/CMakeCache.txt
+  mkdir -p build-web
+  printf '%s\n' "$prefix" > build-web/prefix.txt
+fi
 emcmake cmake -S . -B build-web -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \

@@ -1,8 +1,8 @@
 // Links every library of the web build's prefix and uses each a little:
 // SQLite in memory, pugixml, nlohmann-json, a PNG written and read back
 // through SDL_image (libpng, zlib), FreeType through SDL_ttf, SDL_mixer's
-// Ogg Vorbis decoder, and aubio's pitch and onset detection on a tone (its
-// own FFT). Prints a line per check; exits 1 when one fails.
+// Ogg Vorbis decoder, and aubio's pitch and onset detection on a tone (over
+// FFTW). Prints a line per check; exits 1 when one fails.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_image.h>
@@ -85,7 +85,8 @@ struct ToneReading {
 };
 
 ToneReading readTone() {
-  constexpr unsigned rate = 44100, hop = 256, window = 2048;
+  // Not a power of two: aubio's FFT is FFTW's, which takes any size.
+  constexpr unsigned rate = 44100, hop = 256, window = 2400;
   ToneReading reading;
   aubio_pitch_t* pitch = new_aubio_pitch("yinfast", window, hop, rate);
   aubio_onset_t* onset = new_aubio_onset("energy", 1024, hop, rate);
@@ -139,7 +140,7 @@ int main() {
   Mix_Quit();
 
   const ToneReading tone = readTone();
-  check(std::fabs(tone.hz - 440) < 1, "aubio: yinfast reads a 440 Hz tone within 1 Hz");
+  check(std::fabs(tone.hz - 440) < 1, "aubio: yinfast reads a 440 Hz tone within 1 Hz in a 2400-sample window");
   check(tone.onsetHop >= 0 && tone.onsetHop <= 8, "aubio: the energy onset fires at the tone's start");
 
   std::printf("%s\n", failures == 0 ? "web-deps-check: all passed" : "web-deps-check: failures");

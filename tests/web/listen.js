@@ -30,12 +30,13 @@ const kSoundFonts = ['/usr/share/sounds/sf2/FluidR3_GM.sf2', '/usr/share/sounds/
 // General MIDI program 25, counted from 1: the steel-string acoustic guitar.
 const kSteelGuitar = 24;
 // The run: its first note 1.5 s in, one every 400 ms, each let go after
-// 250 ms as a finger lifted before the next note, and 2 s of silence after
-// the last. (Held on into the next note, the low ones ring under it; the
-// detector then misreads some, natively as well, which is for its own tests.)
+// 200 ms as a finger lifted before the next note, and 2 s of silence after
+// the last. (Held on into the next note, a low string rings under it and
+// the detector misreads the note after B2, natively as well: a case for its
+// own tests, not for the page's.)
 const kFirstNoteMs = 1500;
 const kStepMs = 400;
-const kHoldMs = 250;
+const kHoldMs = 200;
 const kTailMs = 2000;
 const kStartMs = 30000;
 const kPollMs = 200;
