@@ -54,12 +54,20 @@ void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
 
 void ListenMode::onNote(const listen::HeardNote& note) {
   if (!run_ || !app_.listening.active) return;
-  const std::optional<int> waited = run_->next();
-  switch (run_->hear(note.hz, static_cast<int>(std::lround(note.midi)), note.onsetMs)) {
-    case ListenRun::Verdict::Right: fretboard_.markHeard(*waited); break;
-    case ListenRun::Verdict::Wrong: fretboard_.flashWrong(note.midi, waited); break;
-    case ListenRun::Verdict::Repeat:
-    case ListenRun::Verdict::Over: return;
+  const int midi = static_cast<int>(std::lround(note.midi));
+  if (note.revises) {
+    // The marks follow the run as it now stands.
+    run_->revise(note.hz, midi, note.onsetMs);
+    fretboard_.clearListenMarks();
+    for (int heard : run_->heard()) fretboard_.markHeard(heard);
+  } else {
+    const std::optional<int> waited = run_->next();
+    switch (run_->hear(note.hz, midi, note.onsetMs)) {
+      case ListenRun::Verdict::Right: fretboard_.markHeard(*waited); break;
+      case ListenRun::Verdict::Wrong: fretboard_.flashWrong(midi, waited); break;
+      case ListenRun::Verdict::Repeat:
+      case ListenRun::Verdict::Over: return;
+    }
   }
   record();
   if (run_->finished()) {

@@ -31,6 +31,21 @@ std::optional<int> ListenRun::next() const {
 }
 
 ListenRun::Verdict ListenRun::hear(double hz, int midi, double onsetMs) {
+  last_ = judge(hz, midi, onsetMs);
+  return *last_;
+}
+
+ListenRun::Verdict ListenRun::revise(double hz, int midi, double onsetMs) {
+  if (last_ == Verdict::Right) {
+    heard_.pop_back();
+    onsetsMs_.pop_back();
+  } else if (last_ == Verdict::Wrong) {
+    wrong_.pop_back();
+  }
+  return hear(hz, midi, onsetMs);
+}
+
+ListenRun::Verdict ListenRun::judge(double hz, int midi, double onsetMs) {
   if (finished()) return Verdict::Over;
   if (std::abs(centsFrom(hz, *next())) <= kRightCents) {
     heard_.push_back(*next());

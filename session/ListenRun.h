@@ -22,6 +22,9 @@ class ListenRun {
 
   // A note of `hz` (nearest MIDI note `midi`) whose onset was at `onsetMs`.
   Verdict hear(double hz, int midi, double onsetMs);
+  // The same for the note last heard, which was misheard: what it did is
+  // undone first.
+  Verdict revise(double hz, int midi, double onsetMs);
 
   [[nodiscard]] bool finished() const { return heard_.size() == expected_.size(); }
   // The note the run waits on; none once finished.
@@ -33,11 +36,14 @@ class ListenRun {
   [[nodiscard]] std::optional<ListenResult> result() const;
 
  private:
+  Verdict judge(double hz, int midi, double onsetMs);
+
   std::vector<int> expected_;
   double startMs_;
   std::vector<int> heard_;
   std::vector<double> onsetsMs_;  // of the notes heard right
   std::vector<WrongNote> wrong_;
+  std::optional<Verdict> last_;
 };
 
 // How far `hz` lies from the pitch of MIDI note `midi`, in cents.

@@ -10,6 +10,9 @@ struct HeardNote {
   double decidedMs;   // the end of the audio the pitch was decided from
   double confidence;  // the periodicity of the frames read, 0 to 1
   double levelDb;     // the loudest hop after the pluck, dBFS
+  // This note stands for the one heard just before, which was read an
+  // octave low while another string rang: the same pluck, put right.
+  bool revises = false;
 };
 
 }  // namespace listen

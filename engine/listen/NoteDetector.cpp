@@ -54,7 +54,7 @@ constexpr std::size_t kUnclearFrames = 10;
 // The noise floor follows quieter hops at once and louder ones at this pace.
 constexpr double kFloorRiseDbPerHop = 0.005;
 // Within this of a sounding note's pitch or partial, a new reading is that note.
-constexpr double kRelatedSemitones = 0.45;
+constexpr double kRelatedSemitones = 0.6;
 // A pluck of what sounds already counts when it is this much louder than
 // what came before it.
 constexpr double kReattackDb = 3;
@@ -69,6 +69,20 @@ constexpr std::size_t kChangeFrames = 4;
 // A pluck this close to the onset of the ringing note is that note.
 constexpr double kSameNoteMs = 100;
 constexpr double kLowRingingHz = 130;
+constexpr double kChangeUnderDb = 10;
+constexpr long kReviseSamples = NoteDetector::kSampleRate / 4;
+constexpr double kReviseConfidence = 0.85;
+constexpr std::size_t kReviseFrames = 6;
+constexpr double kRevisableConfidence = 0.92;
+constexpr double kRevisableHz = 300;
+// YIN may read a note two or more periods at a time (a nylon C4 as C3, or
+// as F1 at six periods). A sound that the delay of a k-th of the period
+// read cancels (all but this share of it) repeats that often: the note is
+// k times the pitch read.
+constexpr double kRepeatShare = 0.25;
+constexpr int kMostRepeats = 8;
+constexpr std::size_t kRepeatWindow = 2048;
+constexpr std::size_t kPastSamples = 4096;
 
 double midiOfHz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
 
@@ -252,6 +266,8 @@ struct NoteDetector::State {
   // The clock: the time of sample 0 of the stream, from the last block.
   double zeroMs = 0;
   std::optional<double> floorDb;  // from the first hop on
+  // The stream's last samples.
+  std::vector<float> past = std::vector<float>(kPastSamples, 0.0f);
   // The levels of the last hops, by the sample that ends each.
   std::vector<std::pair<long, double>> recentHops;
   // The last note reported, while it rings.
@@ -259,6 +275,7 @@ struct NoteDetector::State {
     double hz;
     double peakDb;
     long onset;
+    bool revisable;  // its octave may still be put right
   };
   std::optional<Sounding> sounding;
   // The steady readings of the last hops (short window where it can hold
@@ -292,6 +309,13 @@ struct NoteDetector::State {
   bool ready() const {
     return onset && shortTrack.pitch && longTrack.pitch && shortLoose.ready() && longLoose.ready() && hop && found &&
            pitchOut;
+  }
+
+  // Whether the note ringing is a whole multiple (2 to kMostRepeats) of `hz`.
+  bool soundingMultiple(double hz) const {
+    const double ratio = sounding->hz / hz;
+    const double whole = std::round(ratio);
+    return whole >= 2 && whole <= kMostRepeats && std::abs(midiOfHz(ratio) - midiOfHz(whole)) < kRelatedSemitones;
   }
 
   // The note still ringing, or a partial of it.
@@ -365,7 +389,14 @@ struct NoteDetector::State {
     }
     const Reading change{median(hz), median(confidence)};
     const double levelDb = *std::max_element(steadyDb.begin(), steadyDb.end());
-    if (ringingPart(change.hz) || !audibleAt(levelDb, floorDb.value_or(-120))) {
+    // A note played into a ringing one is about as loud; what comes far
+    // under it is the ringing string's own tail in the room.
+    if (octaveAbove(change, hopEnd)) {
+      if (steady.size() >= kReviseFrames && change.confidence >= kReviseConfidence) revise(change, hopEnd, levelDb);
+      return;
+    }
+    if (ringingPart(change.hz) || !audibleAt(levelDb, floorDb.value_or(-120)) ||
+        levelDb < sounding->peakDb - kChangeUnderDb) {
       steady.erase(steady.begin());
       steadyDb.erase(steadyDb.begin());
       return;
@@ -374,6 +405,19 @@ struct NoteDetector::State {
     const unsigned window = change.hz >= kShortLowestHz ? kShortWindow : kLongWindow;
     const long first = hopEnd - static_cast<long>((kChangeFrames - 1) * kHop);
     announce(change, std::max(0L, first - static_cast<long>(window / 2)), hopEnd, levelDb);
+  }
+
+  // Two strings at once are read an octave low at first: a note the short
+  // window soon reads steadily an octave higher, without a pluck between,
+  // was that octave.
+  bool octaveAbove(const Reading& change, long hopEnd) const {
+    if (!sounding || !sounding->revisable || hopEnd - sounding->onset > kReviseSamples) return false;
+    return std::abs(midiOfHz(change.hz) - midiOfHz(sounding->hz) - 12) < kRelatedSemitones;
+  }
+
+  void revise(const Reading& change, long hopEnd, double levelDb) {
+    const long onsetAt = sounding->onset;
+    announce(change, onsetAt, hopEnd, std::max(levelDb, sounding->peakDb), /*revises=*/true);
   }
 
   bool audibleAt(double levelDb, double floor) const {
@@ -399,14 +443,44 @@ struct NoteDetector::State {
     }
   }
 
-  void announce(const Reading& reading, long onsetAt, long decidedAt, double levelDb) {
+  // What is left of the last kRepeatWindow samples of `signal` after
+  // taking away themselves `delay` samples before, against what they hold.
+  static double leftAfterDelay(const std::vector<float>& signal, double delay) {
+    const auto whole = static_cast<std::size_t>(delay);
+    const double t = delay - static_cast<double>(whole);
+    double left = 0;
+    double all = 0;
+    for (std::size_t n = signal.size() - kRepeatWindow; n < signal.size(); ++n) {
+      const double delayed = signal[n - whole] * (1 - t) + signal[n - whole - 1] * t;
+      const double y = signal[n] - delayed;
+      left += y * y;
+      all += static_cast<double>(signal[n]) * signal[n];
+    }
+    return all > 0 ? left / all : 2;
+  }
+
+  // The pitch read, or the multiple of it that the sound repeats at.
+  double truePitch(double hz) const {
+    for (int k = kMostRepeats; k >= 2; --k) {
+      if (!inRange(hz * k)) continue;
+      if (leftAfterDelay(past, kSampleRate / (hz * k)) < kRepeatShare) return hz * k;
+    }
+    return hz;
+  }
+
+  void announce(const Reading& read, long onsetAt, long decidedAt, double levelDb, bool revises = false) {
+    const Reading reading{revises ? read.hz : truePitch(read.hz), read.confidence};
     const HeardNote note{.midi = midiOfHz(reading.hz),
                          .hz = reading.hz,
                          .onsetMs = msOf(onsetAt),
                          .decidedMs = msOf(decidedAt),
                          .confidence = reading.confidence,
-                         .levelDb = levelDb};
-    sounding = Sounding{reading.hz, levelDb, onsetAt};
+                         .levelDb = levelDb,
+                         .revises = revises};
+    // Only a doubtful reading, low enough for two strings to blur it, may be
+    // put right; above, a string's own second harmonic outlasts the first.
+    const bool revisable = !revises && reading.confidence < kRevisableConfidence && reading.hz < kRevisableHz;
+    sounding = Sounding{reading.hz, levelDb, onsetAt, revisable};
     steady.clear();
     steadyDb.clear();
     if (listener) {
@@ -452,6 +526,13 @@ struct NoteDetector::State {
       const bool unsure = reading.hz < kShortLowestHz && reading.confidence < 1 - kYinTolerance &&
                           longLoose.readingsAt(*late, longTrack.frames.size() - 1, 1).size() < kStableFrames;
       if ((passedOver || unsure) && longTrack.frames.size() < kUnclearFrames) return;
+      // A low reading whose period holds whole periods of the string still
+      // ringing is the two strings' common period, no note of its own: the
+      // short window is waited for.
+      if (reading.hz < kShortLowestHz && sounding && soundingMultiple(reading.hz)) {
+        if (longTrack.frames.size() >= kUnclearFrames) endPluck();
+        return;
+      }
       const auto thrice = longLoose.readingsAt(*late, longTrack.frames.size() - 1, 3);
       if (auto multiple = shortTrack.multipleOf(reading.hz); multiple && *multiple >= kShortLowestHz) {
         reading.hz = *multiple;
@@ -483,6 +564,8 @@ struct NoteDetector::State {
       sounding->peakDb = std::max(sounding->peakDb, hopDb);
       if (hopDb < sounding->peakDb - kNoteSpanDb) sounding.reset();
     }
+    std::copy(past.begin() + kHop, past.end(), past.begin());
+    std::copy_n(hop->data, kHop, past.end() - kHop);
     recentHops.push_back({hopEnd, hopDb});
     if (recentHops.size() > kHopsKept) recentHops.erase(recentHops.begin());
     shortTrack.read(hop.get(), pitchOut.get(), hopEnd, pluck);

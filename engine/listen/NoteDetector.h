@@ -22,7 +22,7 @@ struct NoteDetectorSettings {
   // A frame counts when YIN's confidence reaches this.
   double minConfidence = 0.8;
   double lowestHz = 40;
-  double highestHz = 950;
+  double highestHz = 1200;
   // Nothing quieter than this is a note, nor anything that rises less than
   // `overFloorDb` above the running noise floor.
   double gateDb = -50;

@@ -44,7 +44,13 @@ std::vector<listen::HeardNote> detect(const std::vector<float>& audio) {
   // A second of silence after the file, as the microphone goes on.
   const std::vector<float> silence(listen::NoteDetector::kSampleRate, 0.0f);
   detector.feed(silence, kMsPerFrame * static_cast<double>(audio.size()));
-  return detector.take();
+  // A note put right stands in for the one before it.
+  std::vector<listen::HeardNote> heard;
+  for (const listen::HeardNote& note : detector.take()) {
+    if (note.revises && !heard.empty()) heard.pop_back();
+    heard.push_back(note);
+  }
+  return heard;
 }
 
 class ListenDetector : public ::testing::TestWithParam<std::string> {};

@@ -76,6 +76,22 @@ TEST(ListenRun, WrongNotesTellTheirTimeFromTheRunsStartAndTheResultAddsUp) {
   EXPECT_EQ(run.next(), std::nullopt);
 }
 
+TEST(ListenRun, ANoteRevisedIsJudgedAgainInPlaceOfTheOneMisheard) {
+  ListenRun run({48, 50, 52}, 1000);
+  run.hear(hzOf(48), 48, 1500);
+  // 62 misheard as the expected 50, then put right: wrong, and 50 awaited.
+  run.hear(hzOf(50), 50, 2000);
+  EXPECT_EQ(run.revise(hzOf(62), 62, 2000), ListenRun::Verdict::Wrong);
+  EXPECT_EQ(run.heard(), (std::vector<int>{48}));
+  ASSERT_EQ(run.wrong().size(), 1u);
+  EXPECT_EQ(run.wrong()[0].midi, 62);
+  // 38 heard as wrong, put right as the 50 expected.
+  run.hear(hzOf(38), 38, 2500);
+  EXPECT_EQ(run.revise(hzOf(50), 50, 2500), ListenRun::Verdict::Right);
+  EXPECT_EQ(run.heard(), (std::vector<int>{48, 50}));
+  EXPECT_EQ(run.wrong().size(), 1u);
+}
+
 TEST(ListenRun, EvennessFallsWithTheSpreadOfTheSteps) {
   EXPECT_EQ(evennessOf({0, 500, 1000, 1500}), 100);
   EXPECT_EQ(evennessOf({0, 500}), 100);
