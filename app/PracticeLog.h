@@ -1,0 +1,114 @@
+#pragma once
+// The practice record: what was practised, when, for how long and how well,
+// kept in its own SQLite file (NimbrelPractice.db in the documents folder),
+// apart from the catalogue, which is rebuilt whenever it is damaged or out
+// of date.
+//
+// Tables:
+//   visits(id INTEGER PRIMARY KEY, Appid TEXT, InstrumentType TEXT,
+//          started TEXT, ended TEXT)            one practice visit of a lesson
+//   practice(id INTEGER PRIMARY KEY, visit INTEGER, Appid TEXT,
+//            InstrumentType TEXT, position INTEGER, seconds REAL,
+//            started TEXT, plays INTEGER, listens INTEGER)
+//                                               one row per position visit
+//   listens(id INTEGER PRIMARY KEY, practice INTEGER, right INTEGER,
+//           wrong INTEGER, seconds REAL, evenness INTEGER)
+//                                               each listen-mode result
+// Times are ISO 8601 local time without a zone, "2026-12-24T13:05:09";
+// InstrumentType is the instrument's code.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/ListenRecord.h"
+#include "catalogue/Instrument.h"
+
+namespace nimbrel {
+
+inline constexpr const char* kPracticeLogFileName = "NimbrelPractice.db";
+
+// One position's time on screen during a visit.
+struct PositionVisit {
+  int position = 0;      // from 1
+  double seconds = 0;    // while the practice screen was in front
+  std::string started;   // when the position came on screen
+  int plays = 0;         // times the play button played it
+  std::vector<ListenResult> listens;
+};
+
+// A lesson's practice over all time, for the lessons lists.
+struct LessonPractice {
+  std::string lesson;
+  Instrument instrument = Instrument::Main;
+  double seconds = 0;
+  std::string lastPractised;  // the latest position visit's start
+  int listens = 0;            // listen-mode runs finished
+  int cleanListens = 0;       // of those, runs without a wrong note
+};
+
+// Minutes practised on one day on one instrument.
+struct DayMinutes {
+  std::string day;  // "2026-12-24"
+  Instrument instrument = Instrument::Main;
+  double minutes = 0;
+};
+
+// A position by its listen-mode results: the most wrong notes a run first.
+struct WeakPosition {
+  std::string lesson;
+  Instrument instrument = Instrument::Main;
+  int position = 0;
+  int runs = 0;
+  double wrongPerRun = 0;
+  double rightShare = 0;  // notes right over notes right and wrong, 0 to 1
+};
+
+class PracticeLog {
+ public:
+  struct Opened {
+    std::unique_ptr<PracticeLog> log;        // null when no record can be kept at all
+    std::optional<std::filesystem::path> setAside;  // where a damaged file was moved
+  };
+  // Opens the record, making its tables when they are not there. A file
+  // that is not a practice record (not SQLite, damaged, a folder, other
+  // tables) is moved aside under a new name ("NimbrelPractice.db.damaged-1",
+  // the first free number) and a new record started; it is never emptied.
+  static Opened open(const std::filesystem::path& file);
+
+  ~PracticeLog();
+  PracticeLog(const PracticeLog&) = delete;
+  PracticeLog& operator=(const PracticeLog&) = delete;
+
+  // A practice visit of the lesson begins; its id, or nothing when the
+  // write failed.
+  std::optional<long long> beginVisit(const std::string& lesson, Instrument instrument, const std::string& started);
+  // The positions shown since the last call, in one transaction, and the
+  // visit's end time so far. False when the write failed (nothing of it is kept).
+  bool addPositions(long long visit, std::span<const PositionVisit> positions, const std::string& endedSoFar);
+
+  // Every lesson practised, for the lessons lists.
+  std::vector<LessonPractice> lessons() const;
+  // Minutes a day per instrument from `firstDay` to `lastDay`, days with
+  // none left out.
+  std::vector<DayMinutes> minutesPerDay(const std::string& firstDay, const std::string& lastDay) const;
+  // Days in a row with some practice, ending today or yesterday.
+  int streak(const std::string& today) const;
+  // The lessons with the most time, most first.
+  std::vector<LessonPractice> mostPractised(int count) const;
+  // The positions with listen-mode runs, weakest first.
+  std::vector<WeakPosition> weakest(int count) const;
+  // One CSV row per position visit, with a header row:
+  // Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong
+  // (right and wrong summed over its listen runs). False when the file cannot be written.
+  bool exportCsv(const std::filesystem::path& file) const;
+
+ private:
+  struct Db;
+  explicit PracticeLog(std::unique_ptr<Db> db);
+  std::unique_ptr<Db> db_;
+};
+
+}  // namespace nimbrel
