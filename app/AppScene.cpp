@@ -7,13 +7,14 @@ namespace nimbrel {
 
 namespace {
 
-constexpr std::array<std::pair<AppScene, std::string_view>, 6> kSceneNames{{
+constexpr std::array<std::pair<AppScene, std::string_view>, 7> kSceneNames{{
     {AppScene::MainMenu, "mainmenu"},
     {AppScene::JamSession, "jamsession"},
     {AppScene::InteractiveAds, "interactiveads"},
     {AppScene::Passthru, "passthru"},
     {AppScene::Help, "help"},
     {AppScene::Videos, "videos"},
+    {AppScene::Progress, "progress"},
 }};
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace nimbrel {
 
-enum class AppScene { MainMenu, JamSession, InteractiveAds, Passthru, Help, Videos };
+enum class AppScene { MainMenu, JamSession, InteractiveAds, Passthru, Help, Videos, Progress };
 
 // The name the scene manager knows the scene by.
 std::string sceneName(AppScene scene);

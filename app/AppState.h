@@ -10,6 +10,7 @@
 
 #include "app/AppScene.h"
 #include "app/ListenRecord.h"
+#include "app/PracticeLog.h"
 #include "app/PracticeRecord.h"
 #include "app/Registries.h"
 #include "app/ResumeRecord.h"
@@ -57,6 +58,7 @@ struct AppState {
   // Listen mode on the practice screen, and every run it finished.
   ListeningRecord listening;
   std::vector<ListenedRun> listenedRuns;
+  std::unique_ptr<PracticeLog> practiceLog;  // null when no record can be kept
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table
@@ -64,6 +66,9 @@ struct AppState {
   std::string AppIDCode;
   std::string LessonType;
   std::optional<AppScene> AppLastScene;  // none until a scene records itself
+  // The position the practice screen opens at, from 1 (0: its first); the
+  // progress screen sets it and the practice screen clears it as it opens.
+  int StartPosition = 0;
 
   // Screen and widget facts.
   std::unique_ptr<engine::WidgetToolkit> GUI;  // the widget toolkit, with the theme loaded

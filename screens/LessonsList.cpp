@@ -20,8 +20,8 @@ LessonListSet LessonsList::MyLessonsByInstrument(Instrument instrument) const {
       const auto played = storedInstrumentFromCode(row.InstrumentType);
       const auto list = played ? lists.find(*played) : lists.end();
       if (list == lists.end()) continue;
-      list->second->items.push_back(
-          LessonListItem{kLessonIcon, row.Description, row.Appid, row.Appid + ".xml", row.LessonType, *played});
+      list->second->items.push_back(LessonListItem{
+          kLessonIcon, row.Description, row.Appid, row.Appid + ".xml", row.LessonType, *played, {}, {}, {}});
     }
   }
   // The rows come in descending order: turned round, the lists are ascending.
@@ -31,7 +31,8 @@ LessonListSet LessonsList::MyLessonsByInstrument(Instrument instrument) const {
   if (instrument == Instrument::Main) {
     auto main = std::make_shared<LessonListData>();
     for (const Instrument listed : kAllViewInstruments) {
-      main->items.push_back({kInstrumentIcon, std::string(factsOf(listed).caption), std::nullopt, "", "", listed});
+      main->items.push_back(
+          {kInstrumentIcon, std::string(factsOf(listed).caption), std::nullopt, "", "", listed, {}, {}, {}});
       lists[listed]->parentList = main;
     }
     set.MainListData = main;

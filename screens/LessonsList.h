@@ -20,6 +20,11 @@ struct LessonListItem {
   std::string AppIDFileName;
   std::string LessonType;
   Instrument InstrumentType = Instrument::Main;  // the lesson's, or the one an instrument entry leads to
+  // From the practice record, when the list shows it: the mark's picture,
+  // the minutes practised ("12 min") and the latest practice's start.
+  std::string mark;
+  std::string minutes;
+  std::string lastPractised;
 };
 
 struct LessonListData {

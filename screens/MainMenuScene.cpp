@@ -126,10 +126,12 @@ void MainMenuScene::buildElements(engine::Group& view) {
   };
   button("butVideos", "video.png", 249, 235, 140, 520, 0.6, "newTimer_videos",
          [this] { gotoScene(state_.engine.scenes(), AppScene::Videos, engine::Transition::slideFromRight(300)); });
-  button("butHelp", "pickhelp.png", 106, 85, 455, 719.5, 1, "newTimer_help",
+  button("butHelp", "pickhelp.png", 106, 85, 398, 719.5, 1, "newTimer_help",
          [this] { gotoScene(state_.engine.scenes(), AppScene::Help, engine::Transition::slideFromRight(200)); });
-  button("butCopyright", "pickcopy.png", 106, 85, 569, 719.5, 1, "newTimer_copyright",
+  button("butCopyright", "pickcopy.png", 106, 85, 512, 719.5, 1, "newTimer_copyright",
          [this] { openCopyrightWindow(); });
+  button("butProgress", "pickprogress.png", 106, 85, 626, 719.5, 1, "newTimer_progress",
+         [this] { gotoScene(state_.engine.scenes(), AppScene::Progress, engine::Transition::slideFromRight(200)); });
 }
 
 }  // namespace nimbrel

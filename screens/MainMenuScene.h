@@ -15,7 +15,10 @@ namespace nimbrel {
 
 inline constexpr const char* kLessonsWindow = "WIN_LESSONS";
 inline constexpr const char* kLessonsList = "LST_SAMPLE";
+inline constexpr const char* kLessonsSortSwitch = "SORTSWITCH";
 inline constexpr const char* kCopyrightWindow = "WIN_COPYRIGHT";
+
+enum class LessonOrder { Catalogue, RecentlyPractised };
 
 class MainMenuScene : public engine::Scene {
  public:
@@ -35,12 +38,16 @@ class MainMenuScene : public engine::Scene {
 
  private:
   void buildElements(engine::Group& view);
+  // The lists of the open window, from lessonSet_, in this order.
+  void makeLessonLists(LessonOrder order);
+  void resortLessons(LessonOrder order);
   void onLessonSelected(const engine::ListData& shown, const engine::ListRow& row);
   void startLesson(Instrument instrument);
   void closeWindows();
 
   AppState& state_;
   std::unique_ptr<LessonsList> lessons_;
+  LessonListSet lessonSet_;  // the open window's lessons, marked from the record, in the catalogue's order
   // The lists the open lessons window shows: its first list, and the
   // sub-lists of the "All" view by instrument entry.
   std::shared_ptr<engine::ListData> firstList_;

@@ -3,6 +3,7 @@
 #include "app/AppScene.h"
 #include "app/AppWindow.h"
 #include "app/ThemeIcons.h"
+#include "screens/LessonPracticeMarks.h"
 #include "screens/MainMenuScene.h"
 
 namespace nimbrel {
@@ -14,7 +15,7 @@ std::string lessonsCaption(Instrument instrument) {
 std::shared_ptr<engine::ListData> toListData(const LessonListData& list) {
   auto data = std::make_shared<engine::ListData>();
   for (const auto& item : list.items) {
-    engine::ListRow row{item.iconL, item.caption, {}};
+    engine::ListRow row{item.iconL, item.caption, {}, item.minutes, item.mark};
     if (item.AppIDCode) {
       row.fields = {{"AppIDCode", *item.AppIDCode},
                     {"AppIDFileName", item.AppIDFileName},
@@ -52,22 +53,26 @@ void MainMenuScene::openLessonsWindow(Instrument instrument) {
   window.closeButton = true;
   if (!gui.newWindow(window)) return;
 
-  const LessonListSet set = lessons_->MyLessonsByInstrument(instrument);
-  firstList_ = set.MainListData ? toListData(*set.MainListData) : std::make_shared<engine::ListData>();
-  subLists_.clear();
-  instrumentOf_.clear();
-  if (instrument == Instrument::Main) {
-    const std::pair<Instrument, LessonListPtr> subs[] = {{Instrument::Bass4, set.BassListData},
-                                                         {Instrument::Guitar, set.GuitarListData},
-                                                         {Instrument::Ukulele, set.UkuleleListData},
-                                                         {Instrument::BariUke, set.BariUkeListData}};
-    for (const auto& [sub, list] : subs) {
-      auto data = list ? toListData(*list) : std::make_shared<engine::ListData>();
-      data->parentList = firstList_;
-      instrumentOf_[data.get()] = sub;
-      subLists_[std::string(factsOf(sub).caption)] = std::move(data);
-    }
+  // The record is read once, as the window opens.
+  lessonSet_ = lessons_->MyLessonsByInstrument(instrument);
+  const PracticeIndex practice =
+      indexPractice(state_.practiceLog ? state_.practiceLog->lessons() : std::vector<LessonPractice>{});
+  for (const auto& list : {lessonSet_.MainListData, lessonSet_.BassListData, lessonSet_.GuitarListData,
+                           lessonSet_.UkuleleListData, lessonSet_.BariUkeListData}) {
+    if (list) markLessons(*list, practice, state_.imgDir);
   }
+  makeLessonLists(LessonOrder::Catalogue);
+
+  engine::SwitchSpec sort;
+  sort.name = kLessonsSortSwitch;
+  sort.window = kLessonsWindow;
+  sort.captionOn = "Recently Practised First";
+  sort.captionOff = "Catalogue Order";
+  sort.x = 90;
+  sort.y = 10;
+  sort.width = 380;
+  sort.onChange = [this](bool on) { resortLessons(on ? LessonOrder::RecentlyPractised : LessonOrder::Catalogue); };
+  gui.newSwitch(sort);
 
   engine::ListSpec list;
   list.name = kLessonsList;
@@ -81,6 +86,44 @@ void MainMenuScene::openLessonsWindow(Instrument instrument) {
     onLessonSelected(shown, row);
   };
   gui.newList(list);
+}
+
+void MainMenuScene::makeLessonLists(LessonOrder order) {
+  auto ordered = [order](const LessonListPtr& list) {
+    if (!list) return std::make_shared<engine::ListData>();
+    if (order == LessonOrder::Catalogue) return toListData(*list);
+    LessonListData sorted = *list;
+    sorted.items = recentlyPractisedFirst(std::move(sorted.items));
+    return toListData(sorted);
+  };
+  firstList_ = ordered(lessonSet_.MainListData);
+  subLists_.clear();
+  instrumentOf_.clear();
+  if (lessonSet_.BassListData) {  // the "All" view
+    const std::pair<Instrument, LessonListPtr> subs[] = {{Instrument::Bass4, lessonSet_.BassListData},
+                                                         {Instrument::Guitar, lessonSet_.GuitarListData},
+                                                         {Instrument::Ukulele, lessonSet_.UkuleleListData},
+                                                         {Instrument::BariUke, lessonSet_.BariUkeListData}};
+    for (const auto& [sub, list] : subs) {
+      auto data = ordered(list);
+      data->parentList = firstList_;
+      instrumentOf_[data.get()] = sub;
+      subLists_[std::string(factsOf(sub).caption)] = std::move(data);
+    }
+  }
+}
+
+void MainMenuScene::resortLessons(LessonOrder order) {
+  auto& gui = *state_.GUI;
+  // The list shown stays the one shown: the first list or a sub-list of the "All" view.
+  const auto shown = gui.shownList(kLessonsList);
+  std::string subCaption;
+  for (const auto& [caption, data] : subLists_) {
+    if (data == shown) subCaption = caption;
+  }
+  makeLessonLists(order);
+  const auto sub = subLists_.find(subCaption);
+  gui.show(kLessonsList, sub != subLists_.end() ? sub->second : firstList_);
 }
 
 void MainMenuScene::onLessonSelected(const engine::ListData& shown, const engine::ListRow& row) {

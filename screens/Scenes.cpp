@@ -4,6 +4,7 @@
 #include "screens/InfoScenes.h"
 #include "screens/InteractiveAdsScene.h"
 #include "screens/MainMenuScene.h"
+#include "screens/ProgressScene.h"
 #include "session/JamSessionScene.h"
 
 namespace nimbrel {
@@ -40,6 +41,7 @@ void registerAppScenes(AppState& state) {
   scenes.registerScene(sceneName(AppScene::Passthru), [s] { return std::make_unique<PassthruScene>(*s); });
   scenes.registerScene(sceneName(AppScene::Help), [s] { return std::make_unique<HelpScene>(*s); });
   scenes.registerScene(sceneName(AppScene::Videos), [s] { return std::make_unique<VideosScene>(*s); });
+  scenes.registerScene(sceneName(AppScene::Progress), [s] { return std::make_unique<ProgressScene>(*s); });
   state.engine.registerScriptCommand("open-lesson", [s](const std::string& id) { return openLesson(*s, id); });
 }
 

@@ -83,6 +83,11 @@ void JamSessionScene::create(engine::Group& view) {
   // 6. and 7. Loading the lesson draws position 1; drawing it again would
   // only make its notes a second time.
   loadSelectedLesson(app_, session_, *this, app_.AppIDCode + ".xml", app_.LessonType);
+  if (app_.StartPosition > 1 && app_.StartPosition <= session_.positionCount) {
+    session_.currentPosition = app_.StartPosition;
+    drawPosition(session_.currentPosition);
+  }
+  app_.StartPosition = 0;
   timing_ = trackTimingFor(app_.engine.files(), session_.backingTrackFile);
   // 8.
   applyAudioSetting();

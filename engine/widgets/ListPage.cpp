@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // How far a touch may wander, in display units, and still be a tap.
 constexpr double kTapSlop = 8;
+// The side of a row's mark, in units before scaling.
+constexpr double kMarkSize = 18;
 
 // Without an icon sheet the delete control is drawn with shapes.
 void drawDeleteGlyph(const DisplayFactory& display, Group& parent, double size) {
@@ -87,7 +89,26 @@ void ListPage::addRow(const DisplayFactory& display, std::size_t index, const Li
     left += iconSize + 8 * s;
   }
   const std::string& font = theme.fonts.list;
-  const double room = std::max(0.0, width - left - 10 * s);
+  double right = width - 10 * s;
+  const std::string position = std::to_string(index + 1);
+  if (!row.mark.empty()) {
+    const double markSize = std::min(kMarkSize * s, rowHeight_ - 6 * s);
+    auto mark = display.newImage(group.get(), row.mark, markSize, markSize);
+    mark->setName(look.listName + ".mark." + position);
+    mark->x = right - markSize / 2;
+    mark->y = middle;
+    right -= markSize + 8 * s;
+  }
+  if (!row.detail.empty()) {
+    auto detail = display.newText(group.get(), row.detail, font, look.fontSize * 0.85);
+    detail->setName(look.listName + ".detail." + position);
+    detail->color = theme.colours.mutedText;
+    detail->anchorX = 1;
+    detail->x = right;
+    detail->y = middle;
+    right -= detail->contentSize().width + 10 * s;
+  }
+  const double room = std::max(0.0, right - left);
   auto caption = display.newText(group.get(), fitText(*display.metrics(), font, look.fontSize, row.caption, room), font,
                                  look.fontSize);
   caption->color = theme.colours.rowText;

@@ -696,6 +696,59 @@ def gear():
     return defs, body
 
 
+# --------------------------------------------------------------------- menu tile and list marks
+
+# The menu's tiles (pickhelp, pickcopy): a dark glossy body, a light metal
+# glyph in a ring and the caption below.
+TILE_DEFS = [
+    '<linearGradient id="tbody" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4b515b"/><stop offset="0.48" stop-color="#30353d"/><stop offset="0.52" stop-color="#292d34"/><stop offset="1" stop-color="#17191d"/></linearGradient>',
+    '<linearGradient id="tgloss" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.2"/><stop offset="1" stop-color="#ffffff" stop-opacity="0.03"/></linearGradient>',
+    '<linearGradient id="tamber" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffb24a" stop-opacity="0"/><stop offset="0.6" stop-color="#ffb24a" stop-opacity="0"/><stop offset="1" stop-color="#ffb24a" stop-opacity="0.22"/></linearGradient>',
+    '<linearGradient id="metal" x1="0" y1="8" x2="0" y2="80" gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="#e9ecf0"/><stop offset="1" stop-color="#b4bac4"/></linearGradient>',
+    '<linearGradient id="tmetal" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff"/><stop offset="0.55" stop-color="#eef0f3"/><stop offset="1" stop-color="#c3c8d0"/></linearGradient>',
+    '<filter id="ish" x="-30%" y="-30%" width="160%" height="170%" color-interpolation-filters="sRGB"><feGaussianBlur in="SourceAlpha" stdDeviation="1.1" result="a"/><feOffset in="a" dy="1.4" result="b"/><feFlood flood-color="#000000" flood-opacity="0.75"/><feComposite in2="b" operator="in" result="s"/><feGaussianBlur in="SourceAlpha" stdDeviation="2.2" result="g"/><feFlood flood-color="#ffffff" flood-opacity="0.12"/><feComposite in2="g" operator="in" result="gl"/><feMerge><feMergeNode in="gl"/><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge></filter>',
+    '<filter id="tsh" x="-25%" y="-25%" width="150%" height="160%" color-interpolation-filters="sRGB"><feGaussianBlur in="SourceAlpha" stdDeviation="1.6"/><feOffset dy="2.2" result="b"/><feFlood flood-color="#000000" flood-opacity="0.5"/><feComposite in2="b" operator="in"/><feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>',
+]
+
+
+def progress_tile():
+    body = [
+        '<rect x="4" y="3" width="98" height="77" rx="16" fill="url(#tbody)" filter="url(#tsh)"/>',
+        '<rect x="4" y="3" width="98" height="77" rx="16" fill="url(#tamber)"/>',
+        '<path d="M4 39.19 V19 Q4 3 20 3 H86 Q102 3 102 19 V39.19 Z" fill="url(#tgloss)"/>',
+        '<rect x="4.5" y="3.5" width="97" height="76" rx="15.5" fill="none" stroke="#ffffff" stroke-opacity="0.16"/>',
+        '<g filter="url(#ish)">',
+        '  <circle cx="53" cy="30" r="16.5" fill="none" stroke="url(#metal)" stroke-width="3.4"/>',
+    ]
+    for x, h in ((44.2, 7), (50.7, 12), (57.2, 17)):
+        body.append('  <rect x="%s" y="%s" width="4.6" height="%s" rx="1" fill="url(#metal)"/>' % (f(x), f(38.5 - h), f(h)))
+    body += [
+        '</g>',
+        '<text x="53" y="72.68" text-anchor="middle" font-family="Comfortaa" font-weight="bold" font-size="16.5" '
+        'fill="url(#tmetal)" filter="url(#ish)">Progress</text>',
+    ]
+    return TILE_DEFS, body
+
+
+def list_mark(kind):
+    """A lesson row's mark, 24 by 24: never practised, practised, or every listen run clean."""
+    defs = [shadow_filter("msh", 0.6, 0.6, 0.35)]
+    if kind == "never":
+        return defs, ['<circle cx="12" cy="12" r="8.6" fill="#ffffff" stroke="#aab1bc" stroke-width="2.2"/>']
+    if kind == "practised":
+        defs.append(lin("mp", 0, 0, 0, 1, [(0, "#ffc15a"), (1, "#e88a12")]))
+        return defs, [
+            '<circle cx="12" cy="12" r="9.2" fill="#ffffff" stroke="url(#mp)" stroke-width="2.2" filter="url(#msh)"/>',
+            '<path d="M12 5.6 A6.4 6.4 0 0 1 12 18.4 Z" fill="url(#mp)"/>',
+        ]
+    defs.append(lin("mc", 0, 0, 0, 1, [(0, "#5fd36f"), (1, "#23a13c")]))
+    return defs, [
+        '<circle cx="12" cy="12" r="10.2" fill="url(#mc)" filter="url(#msh)"/>',
+        '<path d="M7.1 12.4 L10.5 15.8 L17 8.6" fill="none" stroke="#ffffff" stroke-width="2.6" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    ]
+
+
 # --------------------------------------------------------------------- main
 
 def main():
@@ -742,6 +795,13 @@ def main():
                                  ("butlistening", lambda: microphone(True), (48, 48), "stop listening")):
         d, b = fn()
         write(name, size[0], size[1], "Bar button: %s, a light glyph for the dark bar." % what, d, b)
+    d, b = progress_tile()
+    write("pickprogress", 106, 85, "Progress button tile: a bar chart and the word Progress.", d, b)
+    for kind, what in (("never", "never practised, an empty ring"),
+                       ("practised", "practised, a half-filled amber ring"),
+                       ("clean", "every listen-mode run without a wrong note, a green tick")):
+        d, b = list_mark(kind)
+        write("mark" + kind, 24, 24, "Lesson row mark: " + what + ".", d, b)
 
 
 if __name__ == "__main__":

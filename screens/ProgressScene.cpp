@@ -1,0 +1,234 @@
+#include "screens/ProgressScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppScene.h"
+#include "app/DeferredAction.h"
+#include "engine/input/Tappable.h"
+#include "engine/widgets/TextFit.h"
+#include "screens/InfoScenes.h"
+#include "screens/LessonPracticeMarks.h"
+#include "screens/ProgressDays.h"
+#include "session/LessonName.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr engine::Color kPanelFill{255, 255, 255, 238};
+constexpr engine::Color kHeadingText{40, 44, 52, 255};
+constexpr engine::Color kRowText{52, 56, 64, 255};
+constexpr engine::Color kMutedText{107, 113, 124, 255};
+constexpr engine::Color kRowFill{236, 240, 246, 255};
+constexpr engine::Color kRowPressed{205, 218, 238, 255};
+constexpr const char* kFont = engine::fonts::RoundedBold;
+constexpr int kMostPractisedRows = 5;
+constexpr int kWeakestRows = 4;
+
+std::shared_ptr<engine::Rectangle> panel(const engine::DisplayFactory& d, engine::Group& view, double left, double top,
+                                         double width, double height) {
+  auto box = d.newRect(&view, width, height);
+  box->anchorX = box->anchorY = 0;
+  box->x = left;
+  box->y = top;
+  box->fill = kPanelFill;
+  box->cornerRadius = 14;
+  return box;
+}
+
+std::shared_ptr<engine::Text> text(const engine::DisplayFactory& d, engine::Group& parent, const std::string& line,
+                                   double size, engine::Color colour, double x, double y, double anchorX = 0) {
+  auto t = d.newText(&parent, line, kFont, size);
+  t->color = colour;
+  t->anchorX = anchorX;
+  t->x = x;
+  t->y = y;
+  return t;
+}
+
+std::string fitted(const engine::DisplayFactory& d, const std::string& line, double size, double width) {
+  return engine::fitText(*d.metrics(), kFont, size, line, width);
+}
+
+}  // namespace
+
+void ProgressScene::create(engine::Group& view) {
+  const std::string previous = state_.engine.scenes().previousName();
+  if (!previous.empty()) state_.engine.scenes().purgeScene(previous);
+  if (state_.oSQL) {
+    if (const auto rows = state_.oSQL->getLessonsByInstrument(Instrument::Main)) {
+      for (const auto& row : *rows) catalogue_[row.Appid] = row;
+    }
+  }
+  keys_ = buildInfoScreen(state_, view, "Practice Progress", "newTimer_home");
+  buildChart(view);
+  buildMostPractised(view);
+  buildWeakest(view);
+  buildExport(view);
+  state_.engine.setDumpSection("progress", [this] { return chartToJson(chart_, streak_, unitsPerMinute_); });
+}
+
+void ProgressScene::destroy(engine::Group& view) {
+  (void)view;
+  keys_.reset();
+  state_.cancelAllForSceneExit();
+  state_.engine.setDumpSection("progress", [] { return nlohmann::json(); });
+}
+
+std::string ProgressScene::lessonName(const std::string& id, Instrument instrument) const {
+  const auto row = catalogue_.find(id);
+  const LessonNameParts parts = lessonNameOf(row != catalogue_.end() ? row->second.Description : id, instrument);
+  return parts.instrument.empty() ? parts.description : parts.description + " \u00b7 " + parts.instrument;
+}
+
+void ProgressScene::buildChart(engine::Group& view) {
+  const auto& d = state_.engine.display();
+  const engine::LocalDate today = state_.engine.device().today();
+  const auto days = daysEndingWith(today, kProgressDays);
+  const auto* log = state_.practiceLog.get();
+  chart_ = chartOf(days, log ? log->minutesPerDay(days.front(), days.back()) : std::vector<DayMinutes>{});
+  streak_ = log ? log->streak(isoDay(today)) : 0;
+
+  panel(d, view, 24, 64, 976, 346)->setName("chartPanel");
+  text(d, view, "Minutes a day, last 30 days", 22, kHeadingText, 46, 90);
+  text(d, view, streak_ == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak_) + " days", 22, kHeadingText, 978,
+       90, 1)
+      ->setName("streakText");
+
+  // The legend names the instruments the chart shows, or the four of the
+  // menu when it shows none.
+  std::vector<Instrument> shown;
+  for (const Instrument instrument : chartInstruments()) {
+    for (const auto& day : chart_.days) {
+      if (day.minutes.count(instrument)) {
+        shown.push_back(instrument);
+        break;
+      }
+    }
+  }
+  if (shown.empty()) shown = {Instrument::Guitar, Instrument::Bass4, Instrument::Ukulele, Instrument::BariUke};
+  double x = 110;
+  for (const Instrument instrument : shown) {
+    auto swatch = d.newRect(&view, 16, 16);
+    swatch->anchorX = 0;
+    swatch->cornerRadius = 3;
+    swatch->fill = instrumentColour(instrument);
+    swatch->x = x;
+    swatch->y = 126;
+    const auto& facts = factsOf(instrument);
+    auto label =
+        text(d, view, std::string(facts.caption.empty() ? facts.code : facts.caption), 18, kRowText, x + 24, 126);
+    x += 24 + label->contentSize().width + 28;
+  }
+  unitsPerMinute_ = drawChart(d, view, chart_, {90, 160, 880, 200});
+}
+
+void ProgressScene::buildMostPractised(engine::Group& view) {
+  const auto& d = state_.engine.display();
+  panel(d, view, 24, 422, 480, 272);
+  text(d, view, "Practised most", 22, kHeadingText, 46, 448);
+  const auto lessons =
+      state_.practiceLog ? state_.practiceLog->mostPractised(kMostPractisedRows) : std::vector<LessonPractice>{};
+  if (lessons.empty()) text(d, view, "Nothing practised yet", 18, kMutedText, 46, 490);
+  double y = 490;
+  int row = 0;
+  for (const auto& lesson : lessons) {
+    const std::string minutes = practisedMinutesText(lesson.seconds);
+    auto right = text(d, view, minutes, 18, kMutedText, 482, y, 1);
+    const double room = 482 - 46 - right->contentSize().width - 14;
+    text(d, view, fitted(d, lessonName(lesson.lesson, lesson.instrument), 18, room), 18, kRowText, 46, y)
+        ->setName("mostPractised" + std::to_string(++row));
+    y += 40;
+  }
+}
+
+void ProgressScene::buildWeakest(engine::Group& view) {
+  const auto& d = state_.engine.display();
+  panel(d, view, 520, 422, 480, 272);
+  text(d, view, "Weakest positions", 22, kHeadingText, 542, 448);
+  const auto positions =
+      state_.practiceLog ? state_.practiceLog->weakest(kWeakestRows * 2) : std::vector<WeakPosition>{};
+  double top = 470;
+  int row = 0;
+  for (const auto& weak : positions) {
+    // Only a lesson the catalogue still holds can be opened.
+    const auto lesson = catalogue_.find(weak.lesson);
+    if (lesson == catalogue_.end() || row == kWeakestRows) continue;
+    auto group = d.newGroup(&view);
+    group->setName("weakPosition" + std::to_string(++row));
+    auto face = d.newRect(group.get(), 436, 50);
+    face->anchorX = face->anchorY = 0;
+    face->x = 542;
+    face->y = top;
+    face->cornerRadius = 8;
+    face->fill = kRowFill;
+    text(d, *group, fitted(d, lessonName(weak.lesson, weak.instrument), 18, 410), 18, kRowText, 554, top + 16);
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "Position %d: %.1f wrong a run, %d %% right", weak.position, weak.wrongPerRun,
+                  static_cast<int>(weak.rightShare * 100 + 0.5));
+    text(d, *group, detail, 15, kMutedText, 554, top + 36);
+    const LessonRecord record = lesson->second;
+    const Instrument instrument = weak.instrument;
+    const int position = weak.position;
+    std::weak_ptr<engine::Rectangle> weakFace = face;
+    engine::makeTappable(*face, {[this, record, instrument, position] {
+                                   deferAction(state_, "newTimer_weakest", [this, record, instrument, position] {
+                                     openAt(record, instrument, position);
+                                   });
+                                 },
+                                 [weakFace](bool on) {
+                                   if (auto f = weakFace.lock()) f->fill = on ? kRowPressed : kRowFill;
+                                 }});
+    top += 56;
+  }
+  if (row == 0) text(d, view, "No listen-mode runs yet", 18, kMutedText, 542, 490);
+}
+
+void ProgressScene::openAt(const LessonRecord& lesson, Instrument instrument, int position) {
+  state_.AppIDCode = lesson.Appid;
+  state_.LessonType = lesson.LessonType;
+  state_.SelectedInstrument = instrument;
+  state_.StartPosition = position;
+  gotoScene(state_.engine.scenes(), state_.isFreeEdition ? AppScene::InteractiveAds : AppScene::JamSession,
+            engine::Transition::slideFromRight(200));
+}
+
+void ProgressScene::buildExport(engine::Group& view) {
+  const auto& d = state_.engine.display();
+  auto button = d.newGroup(&view);
+  button->setName("exportCsv");
+  auto face = d.newRect(button.get(), 190, 46);
+  face->x = 119;
+  face->y = 731;
+  face->cornerRadius = 12;
+  face->fill = {48, 53, 61, 255};
+  face->stroke = {255, 255, 255, 60};
+  face->strokeWidth = 1.5;
+  text(d, *button, "Export CSV", 20, engine::Color::white(), 119, 731, 0.5);
+  std::weak_ptr<engine::Rectangle> weakFace = face;
+  engine::makeTappable(*face, {[this] { deferAction(state_, "newTimer_exportCsv", [this] { exportRecord(); }); },
+                               [weakFace](bool on) {
+                                 if (auto f = weakFace.lock()) f->alpha = on ? 0.6 : 1;
+                               }});
+  exportMessage_ = d.newTextBlock(&view, "", kFont, 16, 760, 0);
+  exportMessage_->setName("exportMessage");
+  exportMessage_->color = engine::Color::white();
+  exportMessage_->anchorX = 0;
+  exportMessage_->x = 236;
+  exportMessage_->y = 731;
+}
+
+void ProgressScene::exportRecord() {
+  const auto file = state_.engine.files().documentsPath(kPracticeCsvFileName);
+  std::string message;
+  if (!state_.practiceLog) {
+    message = "No practice record is kept on this device: nothing to export";
+  } else if (!file || !state_.practiceLog->exportCsv(*file)) {
+    message = "The record could not be exported into the documents folder";
+  } else {
+    message = "Exported to " + file->string();
+  }
+  if (exportMessage_) exportMessage_->setText(message);
+}
+
+}  // namespace nimbrel
