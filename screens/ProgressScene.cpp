@@ -151,9 +151,10 @@ void ProgressScene::buildWeakest(engine::Group& view) {
   double top = 470;
   int row = 0;
   for (const auto& weak : positions) {
-    // Only a lesson the catalogue still holds can be opened.
+    // A position without a wrong note is no weak one, and only a lesson
+    // the catalogue still holds can be opened.
     const auto lesson = catalogue_.find(weak.lesson);
-    if (lesson == catalogue_.end() || row == kWeakestRows) continue;
+    if (!(weak.wrongPerRun > 0) || lesson == catalogue_.end() || row == kWeakestRows) continue;
     auto group = d.newGroup(&view);
     group->setName("weakPosition" + std::to_string(++row));
     auto face = d.newRect(group.get(), 436, 50);

@@ -15,6 +15,7 @@ TEST(AppScene, EveryScenesNameIsTheStoredTextAndReadsBack) {
       {AppScene::Passthru, "passthru"},
       {AppScene::Help, "help"},
       {AppScene::Videos, "videos"},
+      {AppScene::Progress, "progress"},
   };
   for (const auto& [scene, name] : cases) {
     EXPECT_EQ(sceneName(scene), name);
