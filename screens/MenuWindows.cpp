@@ -66,10 +66,10 @@ void MainMenuScene::openLessonsWindow(Instrument instrument) {
   engine::SwitchSpec sort;
   sort.name = kLessonsSortSwitch;
   sort.window = kLessonsWindow;
-  sort.captionOn = "Recently Practised First";
-  sort.captionOff = "Catalogue Order";
+  sort.captionOn = "Sort: Recently Practised";
+  sort.captionOff = "Sort: Catalogue Order";
   sort.x = 90;
-  sort.y = 10;
+  sort.y = 58;
   sort.width = 380;
   sort.onChange = [this](bool on) { resortLessons(on ? LessonOrder::RecentlyPractised : LessonOrder::Catalogue); };
   gui.newSwitch(sort);

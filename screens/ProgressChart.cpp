@@ -13,7 +13,7 @@ namespace {
 
 constexpr engine::Color kScaleText{70, 74, 82, 255};
 constexpr engine::Color kGridLine{0, 0, 0, 38};
-constexpr double kLabelSize = 16;
+constexpr double kLabelSize = 19;
 constexpr int kLabelEveryDays = 5;
 
 }  // namespace
@@ -87,7 +87,7 @@ double drawChart(const engine::DisplayFactory& display, engine::Group& parent, c
   unit->color = kScaleText;
   unit->anchorX = 1;
   unit->x = box.left - 8;
-  unit->y = box.top - 22;
+  unit->y = box.top - 24;
 
   const double dayWidth = chart.days.empty() ? box.width : box.width / static_cast<double>(chart.days.size());
   const double barWidth = std::max(2.0, dayWidth * 0.72);

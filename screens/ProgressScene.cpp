@@ -22,6 +22,9 @@ constexpr engine::Color kMutedText{107, 113, 124, 255};
 constexpr engine::Color kRowFill{236, 240, 246, 255};
 constexpr engine::Color kRowPressed{205, 218, 238, 255};
 constexpr const char* kFont = engine::fonts::RoundedBold;
+constexpr double kHeadingSize = 26;
+constexpr double kRowSize = 21;
+constexpr double kDetailSize = 17;
 constexpr int kMostPractisedRows = 5;
 constexpr int kWeakestRows = 4;
 
@@ -90,9 +93,9 @@ void ProgressScene::buildChart(engine::Group& view) {
   streak_ = log ? log->streak(isoDay(today)) : 0;
 
   panel(d, view, 24, 64, 976, 346)->setName("chartPanel");
-  text(d, view, "Minutes a day, last 30 days", 22, kHeadingText, 46, 90);
-  text(d, view, streak_ == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak_) + " days", 22, kHeadingText, 978,
-       90, 1)
+  text(d, view, "Minutes a day, last 30 days", 26, kHeadingText, 46, 92);
+  text(d, view, streak_ == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak_) + " days", kHeadingSize,
+       kHeadingText, 978, 92, 1)
       ->setName("streakText");
 
   // The legend names the instruments the chart shows, or the four of the
@@ -109,34 +112,34 @@ void ProgressScene::buildChart(engine::Group& view) {
   if (shown.empty()) shown = {Instrument::Guitar, Instrument::Bass4, Instrument::Ukulele, Instrument::BariUke};
   double x = 110;
   for (const Instrument instrument : shown) {
-    auto swatch = d.newRect(&view, 16, 16);
+    auto swatch = d.newRect(&view, 18, 18);
     swatch->anchorX = 0;
     swatch->cornerRadius = 3;
     swatch->fill = instrumentColour(instrument);
     swatch->x = x;
-    swatch->y = 126;
+    swatch->y = 128;
     const auto& facts = factsOf(instrument);
     auto label =
-        text(d, view, std::string(facts.caption.empty() ? facts.code : facts.caption), 18, kRowText, x + 24, 126);
-    x += 24 + label->contentSize().width + 28;
+        text(d, view, std::string(facts.caption.empty() ? facts.code : facts.caption), 20, kRowText, x + 26, 128);
+    x += 26 + label->contentSize().width + 30;
   }
-  unitsPerMinute_ = drawChart(d, view, chart_, {90, 160, 880, 200});
+  unitsPerMinute_ = drawChart(d, view, chart_, {90, 168, 880, 192});
 }
 
 void ProgressScene::buildMostPractised(engine::Group& view) {
   const auto& d = state_.engine.display();
-  panel(d, view, 24, 422, 480, 272);
-  text(d, view, "Practised most", 22, kHeadingText, 46, 448);
+  panel(d, view, 24, 420, 480, 278);
+  text(d, view, "Practised most", kHeadingSize, kHeadingText, 46, 448);
   const auto lessons =
       state_.practiceLog ? state_.practiceLog->mostPractised(kMostPractisedRows) : std::vector<LessonPractice>{};
-  if (lessons.empty()) text(d, view, "Nothing practised yet", 18, kMutedText, 46, 490);
-  double y = 490;
+  if (lessons.empty()) text(d, view, "Nothing practised yet", kRowSize, kMutedText, 46, 490);
+  double y = 492;
   int row = 0;
   for (const auto& lesson : lessons) {
     const std::string minutes = practisedMinutesText(lesson.seconds);
-    auto right = text(d, view, minutes, 18, kMutedText, 482, y, 1);
+    auto right = text(d, view, minutes, kRowSize, kMutedText, 482, y, 1);
     const double room = 482 - 46 - right->contentSize().width - 14;
-    text(d, view, fitted(d, lessonName(lesson.lesson, lesson.instrument), 18, room), 18, kRowText, 46, y)
+    text(d, view, fitted(d, lessonName(lesson.lesson, lesson.instrument), kRowSize, room), kRowSize, kRowText, 46, y)
         ->setName("mostPractised" + std::to_string(++row));
     y += 40;
   }
@@ -144,11 +147,11 @@ void ProgressScene::buildMostPractised(engine::Group& view) {
 
 void ProgressScene::buildWeakest(engine::Group& view) {
   const auto& d = state_.engine.display();
-  panel(d, view, 520, 422, 480, 272);
-  text(d, view, "Weakest positions", 22, kHeadingText, 542, 448);
+  panel(d, view, 520, 420, 480, 278);
+  text(d, view, "Weakest positions", kHeadingSize, kHeadingText, 542, 448);
   const auto positions =
       state_.practiceLog ? state_.practiceLog->weakest(kWeakestRows * 2) : std::vector<WeakPosition>{};
-  double top = 470;
+  double top = 468;
   int row = 0;
   for (const auto& weak : positions) {
     // A position without a wrong note is no weak one, and only a lesson
@@ -157,17 +160,18 @@ void ProgressScene::buildWeakest(engine::Group& view) {
     if (!(weak.wrongPerRun > 0) || lesson == catalogue_.end() || row == kWeakestRows) continue;
     auto group = d.newGroup(&view);
     group->setName("weakPosition" + std::to_string(++row));
-    auto face = d.newRect(group.get(), 436, 50);
+    auto face = d.newRect(group.get(), 436, 52);
     face->anchorX = face->anchorY = 0;
     face->x = 542;
     face->y = top;
     face->cornerRadius = 8;
     face->fill = kRowFill;
-    text(d, *group, fitted(d, lessonName(weak.lesson, weak.instrument), 18, 410), 18, kRowText, 554, top + 16);
+    text(d, *group, fitted(d, lessonName(weak.lesson, weak.instrument), kRowSize, 410), kRowSize, kRowText, 554,
+         top + 16);
     char detail[96];
     std::snprintf(detail, sizeof detail, "Position %d: %.1f wrong a run, %d %% right", weak.position, weak.wrongPerRun,
                   static_cast<int>(weak.rightShare * 100 + 0.5));
-    text(d, *group, detail, 15, kMutedText, 554, top + 36);
+    text(d, *group, detail, kDetailSize, kMutedText, 554, top + 37);
     const LessonRecord record = lesson->second;
     const Instrument instrument = weak.instrument;
     const int position = weak.position;
@@ -180,9 +184,9 @@ void ProgressScene::buildWeakest(engine::Group& view) {
                                  [weakFace](bool on) {
                                    if (auto f = weakFace.lock()) f->fill = on ? kRowPressed : kRowFill;
                                  }});
-    top += 56;
+    top += 58;
   }
-  if (row == 0) text(d, view, "No listen-mode runs yet", 18, kMutedText, 542, 490);
+  if (row == 0) text(d, view, "No listen-mode runs yet", kRowSize, kMutedText, 542, 490);
 }
 
 void ProgressScene::openAt(const LessonRecord& lesson, Instrument instrument, int position) {
@@ -198,20 +202,20 @@ void ProgressScene::buildExport(engine::Group& view) {
   const auto& d = state_.engine.display();
   auto button = d.newGroup(&view);
   button->setName("exportCsv");
-  auto face = d.newRect(button.get(), 190, 46);
+  auto face = d.newRect(button.get(), 190, 48);
   face->x = 119;
   face->y = 731;
   face->cornerRadius = 12;
   face->fill = {48, 53, 61, 255};
   face->stroke = {255, 255, 255, 60};
   face->strokeWidth = 1.5;
-  text(d, *button, "Export CSV", 20, engine::Color::white(), 119, 731, 0.5);
+  text(d, *button, "Export CSV", 22, engine::Color::white(), 119, 731, 0.5);
   std::weak_ptr<engine::Rectangle> weakFace = face;
   engine::makeTappable(*face, {[this] { deferAction(state_, "newTimer_exportCsv", [this] { exportRecord(); }); },
                                [weakFace](bool on) {
                                  if (auto f = weakFace.lock()) f->alpha = on ? 0.6 : 1;
                                }});
-  exportMessage_ = d.newTextBlock(&view, "", kFont, 16, 760, 0);
+  exportMessage_ = d.newTextBlock(&view, "", kFont, 18, 760, 0);
   exportMessage_->setName("exportMessage");
   exportMessage_->color = engine::Color::white();
   exportMessage_->anchorX = 0;
