@@ -58,7 +58,8 @@ struct AppState {
   // Listen mode on the practice screen, and every run it finished.
   ListeningRecord listening;
   std::vector<ListenedRun> listenedRuns;
-  std::unique_ptr<PracticeLog> practiceLog;  // null when no record can be kept
+  // The practice record (NimbrelPractice.db); null when none can be kept.
+  std::unique_ptr<PracticeLog> practiceLog;
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table
