@@ -1,5 +1,8 @@
 // The lessons lists' marks and minutes from the practice record, and the
 // order of "recently practised".
+#include <algorithm>
+
+#include "engine/display/Shapes.h"
 #include "screens/LessonPracticeMarks.h"
 #include "screens/MainMenuScene.h"
 #include "tests/screens/PracticeFixture30Days.h"
@@ -92,12 +95,21 @@ TEST_F(LessonMarks, EachRowShowsItsMarkAndMinutes) {
     EXPECT_EQ(!row->detail.empty(), c.minutes) << c.caption;
   }
   EXPECT_EQ(shownRow("C Major Pentatonic")->detail, "2 min");
-  // The rows on screen carry them: the first row is A # Blues, never practised.
-  const auto state = dump();
-  const auto* mark = findNamed(state["objects"], std::string(kLessonsList) + ".mark.1");
+  // The rows on screen carry them: the first row is A # Blues, never
+  // practised; C Major's minutes stand beside its mark.
+  const auto mark = std::dynamic_pointer_cast<engine::Image>(engine->stage().findVisible("LST_SAMPLE.mark.1"));
   ASSERT_TRUE(mark);
-  EXPECT_EQ((*mark)["file"], "images/marknever.png");
-  EXPECT_FALSE(findNamed(state["objects"], std::string(kLessonsList) + ".detail.1"));
+  EXPECT_EQ(mark->file(), "images/marknever.png");
+  EXPECT_FALSE(engine->stage().findVisible("LST_SAMPLE.detail.1"));
+  const auto rows = state->GUI->shownList(kLessonsList)->rows;
+  const auto cMajor = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.caption == "C Major"; });
+  ASSERT_NE(cMajor, rows.end());
+  const std::string position = std::to_string(cMajor - rows.begin() + 1);
+  const auto minutes =
+      std::dynamic_pointer_cast<engine::Text>(engine->stage().findVisible("LST_SAMPLE.detail." + position));
+  ASSERT_TRUE(minutes);
+  EXPECT_EQ(minutes->text(), cMajor->detail);
+  EXPECT_LT(minutes->worldCentre().x, engine->stage().findVisible("LST_SAMPLE.mark." + position)->worldCentre().x);
 }
 
 TEST_F(LessonMarks, TheGuitarsCMajorHasAllItsMinutes) {

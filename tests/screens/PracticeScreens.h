@@ -78,7 +78,7 @@ class PracticeScreens : public ::testing::Test {
 
   static const nlohmann::json* findNamed(const nlohmann::json& objects, const std::string& name) {
     for (const auto& o : objects) {
-      if (o.value("name", "") == name) return &o;
+      if (o.contains("name") && o["name"].is_string() && o["name"] == name) return &o;
       if (o.contains("children")) {
         if (const auto* found = findNamed(o["children"], name)) return found;
       }
