@@ -15,7 +15,7 @@ namespace nimbrel {
 
 inline constexpr const char* kLessonsWindow = "WIN_LESSONS";
 inline constexpr const char* kLessonsList = "LST_SAMPLE";
-inline constexpr const char* kLessonsSortSwitch = "SORTSWITCH";
+inline constexpr const char* kLessonsSortToggle = "LST_SAMPLE.toggle";  // the list's header toggle
 inline constexpr const char* kCopyrightWindow = "WIN_COPYRIGHT";
 
 enum class LessonOrder { Catalogue, RecentlyPractised };

@@ -63,17 +63,6 @@ void MainMenuScene::openLessonsWindow(Instrument instrument) {
   }
   makeLessonLists(LessonOrder::Catalogue);
 
-  engine::SwitchSpec sort;
-  sort.name = kLessonsSortSwitch;
-  sort.window = kLessonsWindow;
-  sort.captionOn = "Sort: Recently Practised";
-  sort.captionOff = "Sort: Catalogue Order";
-  sort.x = 90;
-  sort.y = 58;
-  sort.width = 380;
-  sort.onChange = [this](bool on) { resortLessons(on ? LessonOrder::RecentlyPractised : LessonOrder::Catalogue); };
-  gui.newSwitch(sort);
-
   engine::ListSpec list;
   list.name = kLessonsList;
   list.window = kLessonsWindow;
@@ -82,6 +71,9 @@ void MainMenuScene::openLessonsWindow(Instrument instrument) {
   list.height = 350;
   list.fontSize = 12;
   list.editable = true;
+  list.headerToggle = engine::ListHeaderToggle{
+      "Sort: Catalogue", "Sort: Recent", false,
+      [this](bool on) { resortLessons(on ? LessonOrder::RecentlyPractised : LessonOrder::Catalogue); }};
   list.onSelect = [this](const std::string&, const engine::ListData& shown, const engine::ListRow& row, int) {
     onLessonSelected(shown, row);
   };

@@ -87,6 +87,15 @@ struct SliderSpec {
 using ListSelectCallback =
     std::function<void(const std::string& list, const ListData& shown, const ListRow& row, int position)>;
 
+// A control in the middle of a list's header that switches between two
+// states, showing the caption of the state it is in.
+struct ListHeaderToggle {
+  std::string captionOff;
+  std::string captionOn;
+  bool state = false;
+  std::function<void(bool)> onChange;  // delivered on the next timer pass
+};
+
 struct ListSpec {
   std::string name;
   std::string window;
@@ -101,6 +110,7 @@ struct ListSpec {
   ListSelectCallback onSelect;
   // After editing removed a row from the shown data; `row` is the removed row.
   ListSelectCallback onDelete;
+  std::optional<ListHeaderToggle> headerToggle;  // hidden while editing
 };
 
 }  // namespace engine

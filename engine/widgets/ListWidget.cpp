@@ -46,7 +46,10 @@ std::string ListWidget::caption() const {
   return shown_ && !shown_->rows.empty() ? shown_->rows.front().caption : std::string();
 }
 
-void ListWidget::describeState(nlohmann::json& out) const { out["value"] = shown_ ? shown_->rows.size() : 0; }
+void ListWidget::describeState(nlohmann::json& out) const {
+  out["value"] = shown_ ? shown_->rows.size() : 0;
+  if (options_.headerToggle) out["toggle"] = options_.headerToggle->state;
+}
 
 double ListWidget::fontSize(const Theme& theme) const {
   return options_.fontSize > 0 ? options_.fontSize : theme.fontSizes.list;
@@ -67,6 +70,7 @@ void ListWidget::tearDown() {
   slideIn_.cancel();
   slideOut_.cancel();
   pendingSelect_.reset();
+  pendingToggle_.reset();
   if (page_) scrollUnits_ = page_->view()->scrollY() / scale_;
   leaving_.reset();
   page_.reset();
@@ -155,6 +159,20 @@ void ListWidget::buildHeader(Group& header, const ControlLayout& layout, Size si
     title->color = theme.colours.mutedText;
     title->x = size.width / 2;
     title->y = height / 2;
+  }
+
+  if (options_.headerToggle && !editing_) {
+    const ListHeaderToggle& toggle = *options_.headerToggle;
+    auto control = display.newGroup(&header);
+    control->setName(name() + ".toggle");
+    auto text = display.newText(control.get(), toggle.state ? toggle.captionOn : toggle.captionOff, font, points);
+    text->color = theme.colours.listHeaderText;
+    text->x = size.width / 2;
+    text->y = height / 2;
+    const double width = text->contentSize().width + 24 * s;
+    auto target = newBox(display, control.get(), width, height, Color::transparent());
+    target->x = (size.width - width) / 2;
+    makeTappable(*target, {[this] { flipToggle(); }, [text](bool on) { text->alpha = on ? 0.5 : 1; }});
   }
 
   if (options_.editable && !editing_) {
@@ -253,6 +271,20 @@ void ListWidget::finishSlide() {
 void ListWidget::goBack() {
   if (editing_ || isSliding() || !shown_ || !shown_->parentList) return;
   slideTo(shown_->parentList, SlideDirection::Back);
+}
+
+void ListWidget::flipToggle() {
+  if (!options_.headerToggle || editing_) return;
+  // From the next timer pass: the header the tap came from is made again.
+  pendingToggle_ = engine()->scheduler().after(0, [this] {
+    auto& toggle = *options_.headerToggle;
+    toggle.state = !toggle.state;
+    refreshHeader();
+    if (toggle.onChange) {
+      auto onChange = toggle.onChange;  // held here: the callback may destroy this list
+      onChange(toggle.state);
+    }
+  });
 }
 
 void ListWidget::setEditing(bool on) {

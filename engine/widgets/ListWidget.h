@@ -12,7 +12,8 @@ namespace engine {
 // back control when the shown list has a parent, and an "Edit" control when
 // editing is enabled; while editing, rows show delete controls and a
 // "Quit Editing" bar ends it. Its parts are named "<list>.back",
-// "<list>.edit", "<list>.quitEditing" and "<list>.delete.<position>".
+// "<list>.edit", "<list>.quitEditing" and "<list>.delete.<position>"; a
+// header toggle, when the list has one, is "<list>.toggle".
 class ListWidget : public Control {
  public:
   explicit ListWidget(ListSpec options);
@@ -26,6 +27,9 @@ class ListWidget : public Control {
   // Slides the shown list out and `data` in; forward: towards the left.
   void slideTo(std::shared_ptr<ListData> data, SlideDirection direction);
   bool isSliding() const { return leaving_ != nullptr; }
+
+  // The header toggle's state; false when the list has none.
+  bool toggleState() const { return options_.headerToggle && options_.headerToggle->state; }
 
   bool isEditable() const { return options_.editable; }
   bool isEditing() const { return editing_; }
@@ -55,6 +59,7 @@ class ListWidget : public Control {
   void select(std::size_t index);
   void deleteRow(std::size_t index);
   void goBack();
+  void flipToggle();
 
   ListSpec options_;
   std::shared_ptr<ListData> shown_;
@@ -73,6 +78,7 @@ class ListWidget : public Control {
   TweenHandle slideIn_;
   TweenHandle slideOut_;
   ScopedTimer pendingSelect_;
+  ScopedTimer pendingToggle_;
 };
 
 }  // namespace engine

@@ -71,7 +71,8 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
       }
       engine->touchEnded(b);
     };
-    const std::set<std::string> scenes{"mainmenu", "jamsession", "interactiveads", "passthru", "help", "videos"};
+    const std::set<std::string> scenes{"mainmenu", "jamsession", "interactiveads", "passthru",
+                                       "help",     "videos",     "progress"};
     const std::map<std::string, std::set<std::string>> windowsOf{
         {"mainmenu", {kLessonsWindow, kCopyrightWindow, engine::StorePopup::kWindow}},
         {"jamsession", {kSettingsWindow}}};

@@ -126,14 +126,21 @@ TEST_F(LessonMarks, TheSortSwitchPutsTheLatestPractisedFirstAndBack) {
   openGuitarLessons();
   const auto catalogueOrder = firstCaptions(3);
   EXPECT_EQ(catalogueOrder, (std::vector<std::string>{"A # Blues", "A # Major", "A # Major Modes in Parallel"}));
-  tap(kLessonsSortSwitch);
+  tap(kLessonsSortToggle);
   wait(100);
-  EXPECT_EQ(state->GUI->toggleState(kLessonsSortSwitch), true);
+  const auto sortText = [this] {
+    const auto control = engine->stage().findVisible(kLessonsSortToggle);
+    const auto* group = dynamic_cast<const engine::Group*>(control.get());
+    const auto* text = group ? dynamic_cast<const engine::Text*>(group->children().front().get()) : nullptr;
+    return text ? text->text() : std::string();
+  };
+  EXPECT_EQ(sortText(), "Sort: Recent");
   // The pentatonic at 18:00 today, C Major at 10:00 today; then the catalogue's order.
   EXPECT_EQ(firstCaptions(3), (std::vector<std::string>{"C Major Pentatonic", "C Major", "A # Blues"}));
-  tap(kLessonsSortSwitch);
+  tap(kLessonsSortToggle);
   wait(100);
   EXPECT_EQ(firstCaptions(3), catalogueOrder);
+  EXPECT_EQ(sortText(), "Sort: Catalogue");
 }
 
 TEST_F(LessonMarks, TheAllViewMarksItsSubListsAndSortsTheOneShown) {
@@ -147,7 +154,7 @@ TEST_F(LessonMarks, TheAllViewMarksItsSubListsAndSortsTheOneShown) {
   engine->touchEnded(*p);
   wait(600);
   EXPECT_EQ(shownRow("C Major")->mark, "images/markpractised.png") << "a bass run had a wrong note";
-  tap(kLessonsSortSwitch);
+  tap(kLessonsSortToggle);
   wait(100);
   EXPECT_EQ(firstCaptions(1), (std::vector<std::string>{"C Major"})) << "the bass list stays shown, sorted";
 }
