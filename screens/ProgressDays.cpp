@@ -3,33 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "app/CalendarDays.h"
+
 namespace nimbrel {
-
-namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-long long daysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-engine::LocalDate civilFromDays(long long z) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
-}
-
-}  // namespace
 
 std::string isoDay(const engine::LocalDate& date) {
   std::array<char, 16> text{};
@@ -38,7 +14,12 @@ std::string isoDay(const engine::LocalDate& date) {
 }
 
 engine::LocalDate addDays(const engine::LocalDate& date, int days) {
-  return civilFromDays(daysFromCivil(date.year, date.month, date.day) + days);
+  const auto day = dayNumber(isoDay(date));
+  if (!day) return date;
+  const std::string text = dayText(*day + days);
+  engine::LocalDate out;
+  std::sscanf(text.c_str(), "%d-%d-%d", &out.year, &out.month, &out.day);
+  return out;
 }
 
 std::vector<std::string> daysEndingWith(const engine::LocalDate& last, int count) {
