@@ -230,5 +230,40 @@ TEST_F(ListTest, TheListCanBeDestroyedFromItsOwnSelection) {
   EXPECT_FALSE(toolkit->exists("closing"));
 }
 
+TEST_F(ListTest, TheHeaderToggleFlipsAPassLaterShowsItsStateAndHidesWhileEditing) {
+  ASSERT_TRUE(toolkit->newWindow(window("lessons", 420, 420)));
+  std::vector<bool> changes;
+  ListSpec options;
+  options.name = "list";
+  options.window = "lessons";
+  options.data = rows("Lesson", 5);
+  options.editable = true;
+  options.headerToggle = ListHeaderToggle{"Sort: A", "Sort: B", false, [&](bool on) { changes.push_back(on); }};
+  ASSERT_TRUE(toolkit->newList(options));
+  auto caption = [this] {
+    const auto texts = engine->stage().visibleTexts();
+    for (const auto& t : texts) {
+      if (t->text().rfind("Sort: ", 0) == 0) return t->text();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(caption(), "Sort: A");
+  EXPECT_EQ(described("list")["toggle"], false);
+  tap(partCentre("list.toggle"));
+  EXPECT_TRUE(changes.empty()) << "not from inside the touch";
+  advance(0);
+  EXPECT_EQ(changes, (std::vector<bool>{true}));
+  EXPECT_EQ(caption(), "Sort: B");
+  EXPECT_EQ(described("list")["toggle"], true);
+  tap(partCentre("list.toggle"));
+  advance(0);
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(caption(), "Sort: A");
+  ASSERT_TRUE(toolkit->setEditing("list", true));
+  EXPECT_EQ(engine->stage().findVisible("list.toggle"), nullptr) << "hidden while editing";
+  ASSERT_TRUE(toolkit->setEditing("list", false));
+  EXPECT_EQ(caption(), "Sort: A") << "its state kept across the rebuild";
+}
+
 }  // namespace
 }  // namespace engine::testing
