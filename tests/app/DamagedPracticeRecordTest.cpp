@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 const std::string kGuitarLesson = "1af35492-078a-4e8a-ae2f-323294fa34f7";
 
-int practise(const fs::path& dir) {
+int practise(const testsupport::TempDir& dir) {
   std::ofstream(dir / "script.txt") << "wait 300\nopen-lesson " << kGuitarLesson
                                     << "\nexpect-scene jamsession\nwait 2000\ntap butNext\nwait 1000\n"
                                        "expect-scene jamsession\nquit\n";

@@ -26,13 +26,13 @@ const std::string kGuitarLesson = "1af35492-078a-4e8a-ae2f-323294fa34f7";  // A 
 // A tap's action waits for the next timer tick, a frame at most.
 constexpr double kTapSlackSeconds = 0.05;
 
-struct Run {
+struct ScriptedVisit {
   testsupport::TempDir dir;
   int status = -1;
   std::string errors;
   testsupport::PracticeRecordRead record;
 
-  explicit Run(const std::string& body) {
+  explicit ScriptedVisit(const std::string& body) {
     std::ofstream(dir / "script.txt") << "local-time 2026-12-24T13:00:00\n" << body << "quit\n";
     const std::string command = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
                                 "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2> '" +
@@ -70,7 +70,7 @@ class PracticeTime : public ::testing::TestWithParam<TimeCase> {};
 // Each case spends 3 minutes in front on position 1 and 2 on position 2,
 // whatever else happens in between.
 TEST_P(PracticeTime, CountsOnlyWhileTheScreenIsInFront) {
-  Run run(openGuitarLesson() + GetParam().body);
+  ScriptedVisit run(openGuitarLesson() + GetParam().body);
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(run.record.opened) << "no record in the documents folder";
   EXPECT_FALSE(run.record.setAside);
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Rows carry the local time their position came on screen, which the
 // script's fixed local time and the virtual clock make exact.
 TEST(PracticeTime, StampsEachPositionWithTheLocalTimeItCameOnScreen) {
-  Run run(openGuitarLesson() +
-          "wait 180000\ntap butNext\nwait 60000\nevent suspend\nwait 600000\nevent resume\nwait 60000\n");
+  ScriptedVisit run(openGuitarLesson() +
+                    "wait 180000\ntap butNext\nwait 60000\nevent suspend\nwait 600000\nevent resume\nwait 60000\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto& rows = run.record.rows;
   ASSERT_EQ(rows.size(), 3u) << describe(rows);
@@ -128,7 +128,7 @@ TEST(PracticeTime, StampsEachPositionWithTheLocalTimeItCameOnScreen) {
 // The free build shows an advert before the practice screen: its time is not
 // the position's.
 TEST(PracticeTime, LeavesTheAdvertOut) {
-  Run run(
+  ScriptedVisit run(
       "wait 500\ntap musicSheet\nwait 300\nselect Bass\nwait 500\nselect C Major\nwait 400\n"
       "expect-scene interactiveads\nwait 24000\nexpect-scene jamsession\nwait 60000\n");
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -140,7 +140,8 @@ TEST(PracticeTime, LeavesTheAdvertOut) {
   const double onScreenAt = started->minute * 60 + started->second;
   EXPECT_GE(onScreenAt, 8) << "the advert shows for several seconds";
   EXPECT_NEAR(onScreenAt + rows[0].seconds, 85.2, 1.0) << describe(rows);
-  EXPECT_EQ(rows[0].instrument, codeOf(Instrument::Bass));
+  EXPECT_TRUE(rows[0].instrument == codeOf(Instrument::Bass4) || rows[0].instrument == codeOf(Instrument::Bass5))
+      << rows[0].instrument;
 }
 
 // Plays and listen-mode results land on the position they were made on.
@@ -152,10 +153,10 @@ TEST(PracticeTime, PlaysAndListenResultsLandOnTheirPosition) {
   const auto& expected = entry["expect"]["result"];
   const int listenMs = static_cast<int>(std::ceil(entry["seconds"].get<double>() * 1000)) + 300;
   // Play, stop, play on position 1; a run heard on position 2; back to 1.
-  Run run(openGuitarLesson() + "tap butPlay\nwait 300\ntap butPlay\nwait 300\ntap butPlay\nwait 10000\n" +
-          "tap butNext\nwait 400\ntap butListen\nlisten " +
-          (listentest::recordingsFolder() / entry["file"].get<std::string>()).string() + "\nwait " +
-          std::to_string(listenMs) + "\nlisten-stop\nwait 1000\ntap butPrev\nwait 1000\n");
+  ScriptedVisit run(openGuitarLesson() + "tap butPlay\nwait 300\ntap butPlay\nwait 300\ntap butPlay\nwait 10000\n" +
+                    "tap butNext\nwait 400\ntap butListen\nlisten " +
+                    (listentest::recordingsFolder() / entry["file"].get<std::string>()).string() + "\nwait " +
+                    std::to_string(listenMs) + "\nlisten-stop\nwait 1000\ntap butPrev\nwait 1000\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto& rows = run.record.rows;
   ASSERT_EQ(rows.size(), 3u) << describe(rows);
@@ -175,7 +176,7 @@ TEST(PracticeTime, PlaysAndListenResultsLandOnTheirPosition) {
 // A local time the script cannot read stops it at that line.
 TEST(PracticeTime, TheScriptRefusesALocalTimeItCannotRead) {
   for (const char* bad : {"2026-02-30T10:00:00", "2026-12-24 13:00:00", "noon"}) {
-    Run run(std::string("local-time ") + bad + "\n");
+    ScriptedVisit run(std::string("local-time ") + bad + "\n");
     EXPECT_NE(run.status, 0) << bad;
     EXPECT_NE(run.errors.find("line 2"), std::string::npos) << bad << ": " << run.errors;
   }
