@@ -55,7 +55,10 @@ void VisitRecorder::release(Hold why) {
   if (!log_) return;
   const bool was = holds_ != 0;
   holds_ &= ~static_cast<unsigned>(why);
-  if (was && holds_ == 0) startClock();
+  if (!was || holds_ != 0) return;
+  // A row that has nothing yet starts when its position is in front again.
+  if (current_.seconds == 0 && current_.plays == 0 && current_.listens.empty()) current_.started = localNow();
+  startClock();
 }
 
 void VisitRecorder::write() {

@@ -29,6 +29,8 @@ const std::string kGuitarLesson = "1af35492-078a-4e8a-ae2f-323294fa34f7";
 // Virtual time on each position before the next key press, and after it.
 constexpr double kOnPositionMs = 250;
 constexpr double kAfterKeyMs = 20;
+// A step comes at the frame after its key, so its time shifts by up to a frame.
+constexpr double kFrameMs = 1000.0 / 60;
 
 // In the child: practises the lesson without end, stepping on by key, and
 // tells `tell` each position it left once the step is done. Only _exit.
@@ -122,8 +124,8 @@ TEST(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
       const auto& row = record.rows[kept + i];
       if (i < round->left.size()) ASSERT_EQ(row.position, round->left[i]) << "kill " << kill << ", row " << i;
       EXPECT_EQ(row.lesson, kGuitarLesson);
-      EXPECT_GT(row.seconds, (kOnPositionMs - 1) / 1000) << "kill " << kill << ", row " << i;
-      EXPECT_LT(row.seconds, (kOnPositionMs + kAfterKeyMs + 1) / 1000) << "kill " << kill << ", row " << i;
+      EXPECT_GT(row.seconds, (kOnPositionMs - kFrameMs - 1) / 1000) << "kill " << kill << ", row " << i;
+      EXPECT_LT(row.seconds, (kOnPositionMs + kAfterKeyMs + kFrameMs + 1) / 1000) << "kill " << kill << ", row " << i;
     }
     kept = record.rows.size();
     positionsLeft += static_cast<int>(round->left.size());
