@@ -10,6 +10,7 @@
 
 #include "app/AppScene.h"
 #include "app/ListenRecord.h"
+#include "app/PracticeLog.h"
 #include "app/PracticeRecord.h"
 #include "app/Registries.h"
 #include "app/ResumeRecord.h"
@@ -57,6 +58,8 @@ struct AppState {
   // Listen mode on the practice screen, and every run it finished.
   ListeningRecord listening;
   std::vector<ListenedRun> listenedRuns;
+  // The practice record (NimbrelPractice.db); null when none can be kept.
+  std::unique_ptr<PracticeLog> practiceLog;
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table

@@ -18,11 +18,8 @@ nlohmann::json listeningToJson(const ListeningRecord& listening) {
               {"seconds", toMs(listening.result->seconds)},
               {"evenness", listening.result->evenness}};
   }
-  return {{"active", listening.active},
-          {"expected", listening.expected},
-          {"heard", listening.heard},
-          {"wrong", std::move(wrong)},
-          {"result", std::move(result)}};
+  return {{"active", listening.active},     {"expected", listening.expected}, {"heard", listening.heard},
+          {"heardAt", listening.heardAtMs}, {"wrong", std::move(wrong)},      {"result", std::move(result)}};
 }
 
 }  // namespace nimbrel

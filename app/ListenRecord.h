@@ -25,8 +25,9 @@ struct ListenResult {
 
 struct ListeningRecord {
   bool active = false;
-  std::vector<int> expected;  // MIDI notes in the order they are to be played
-  std::vector<int> heard;     // the expected ones heard so far
+  std::vector<int> expected;      // MIDI notes in the order they are to be played
+  std::vector<int> heard;         // the expected ones heard so far
+  std::vector<double> heardAtMs;  // the engine time each of them was counted
   std::vector<WrongNote> wrong;
   std::optional<ListenResult> result;  // once every expected note is heard
 };
@@ -39,8 +40,8 @@ struct ListenedRun {
   ListenResult result;
 };
 
-// {"active", "expected", "heard", "wrong": [{"midi", "time"}], "result":
-// null or {"right", "wrong", "seconds", "evenness"}}
+// {"active", "expected", "heard", "heardAt" (ms), "wrong": [{"midi", "time"}],
+// "result": null or {"right", "wrong", "seconds", "evenness"}}
 nlohmann::json listeningToJson(const ListeningRecord& listening);
 
 }  // namespace nimbrel

@@ -11,9 +11,12 @@
 //            InstrumentType TEXT, position INTEGER, seconds REAL,
 //            started TEXT, plays INTEGER, listens INTEGER)
 //                                               one row per position visit
-//   listens(id INTEGER PRIMARY KEY, practice INTEGER, right INTEGER,
-//           wrong INTEGER, seconds REAL, evenness INTEGER)
+//   listens(id INTEGER PRIMARY KEY, practice INTEGER, notesRight INTEGER,
+//           notesWrong INTEGER, seconds REAL, evenness INTEGER)
 //                                               each listen-mode result
+//   lesson_totals(Appid, InstrumentType, seconds, lastPractised, listens,
+//                 cleanListens)                 kept with every write, so
+//                                               the lists read 1 row a lesson
 // Times are ISO 8601 local time without a zone, "2026-12-24T13:05:09";
 // InstrumentType is the instrument's code.
 #include <filesystem>
@@ -32,10 +35,10 @@ inline constexpr const char* kPracticeLogFileName = "NimbrelPractice.db";
 
 // One position's time on screen during a visit.
 struct PositionVisit {
-  int position = 0;      // from 1
-  double seconds = 0;    // while the practice screen was in front
-  std::string started;   // when the position came on screen
-  int plays = 0;         // times the play button played it
+  int position = 0;     // from 1
+  double seconds = 0;   // while the practice screen was in front
+  std::string started;  // when the position came on screen
+  int plays = 0;        // times the play button played it
   std::vector<ListenResult> listens;
 };
 
@@ -69,7 +72,7 @@ struct WeakPosition {
 class PracticeLog {
  public:
   struct Opened {
-    std::unique_ptr<PracticeLog> log;        // null when no record can be kept at all
+    std::unique_ptr<PracticeLog> log;               // null when no record can be kept at all
     std::optional<std::filesystem::path> setAside;  // where a damaged file was moved
   };
   // Opens the record, making its tables when they are not there. A file

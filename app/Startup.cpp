@@ -51,6 +51,16 @@ bool keepUnreadableSettings(AppState& s) {
   return aside.has_value();
 }
 
+// The practice record; one that cannot be read is kept aside and a new one
+// begun, and without a documents folder to keep one in there is none.
+void openPracticeLog(AppState& s) {
+  const auto file = s.engine.files().documentsDir() / kPracticeLogFileName;
+  PracticeLog::Opened opened = PracticeLog::open(file);
+  if (opened.setAside) s.debug("start-up: cannot read the practice record; kept it as " + opened.setAside->string());
+  if (!opened.log) s.debug("start-up: no practice record can be kept in " + file.string());
+  s.practiceLog = std::move(opened.log);
+}
+
 }  // namespace
 
 std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions& options) {
@@ -111,6 +121,7 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   s.ResumeFileName = kResumeFileName;
   s.PracticeFileName = kPracticeFileName;
   s.Database = (engine.files().documentsDir() / kDatabaseFileName).string();
+  openPracticeLog(s);
 
   step(9);
   s.GUI = std::make_unique<engine::WidgetToolkit>(engine);

@@ -89,6 +89,9 @@ void ListenMode::showNext() {
 }
 
 void ListenMode::record() {
+  auto& at = app_.listening.heardAtMs;
+  at.resize(std::min(at.size(), run_->heard().size()));
+  while (at.size() < run_->heard().size()) at.push_back(app_.engine.scheduler().nowMs());
   app_.listening.heard = run_->heard();
   app_.listening.wrong = run_->wrong();
 }

@@ -112,7 +112,8 @@ TEST_F(Startup, AFirstLaunchPutsTheSettingsAndTheCatalogueInPlaceOnceAndALaterLa
     auto engine = makeEngine();
     startApp(*engine, options());
   });
-  EXPECT_EQ(first.renamedTo, (std::multiset<std::string>{"NimbrelApp.db", "NimbrelAppSettings.json"}));
+  EXPECT_EQ(first.renamedTo,
+            (std::multiset<std::string>{"NimbrelApp.db", "NimbrelAppSettings.json", "NimbrelPractice.db"}));
   const auto later = changesIn(documents(), [this] {
     auto engine = makeEngine();
     auto state = startApp(*engine, options());

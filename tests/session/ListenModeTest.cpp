@@ -168,21 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ListenMode,
 class ListenLatency : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ListenLatency, EachNoteCountsOnlyAfterItsOnset) {
-  constexpr int kEveryMs = 20;
   const json& entry = recordingEntry(GetParam());
-  std::string body;
-  const int steps = static_cast<int>(std::ceil(entry["seconds"].get<double>() * 1000 / kEveryMs));
-  for (int i = 0; i < steps; ++i) body += "wait " + std::to_string(kEveryMs) + "\n" + kSnapshot;
-  ListenRun run(entry, body);
+  ListenRun run(entry, waitForAllOf(entry));
   ASSERT_EQ(run.status, 0) << run.errors;
-  ASSERT_TRUE(run.started.is_object()) << run.errors;
+  ASSERT_TRUE(run.started.is_object() && run.ended.is_object()) << run.errors;
   const double startMs = run.started["time"].get<double>();
-
-  std::vector<double> countedAtMs;  // when heard first held i + 1 notes
-  for (const json& dump : run.snapshots) {
-    if (!dump.is_object() || !dump.contains("listening")) continue;
-    while (countedAtMs.size() < dump["listening"]["heard"].size()) countedAtMs.push_back(dump["time"].get<double>());
-  }
+  // When each expected note was counted, as the app's clock had it.
+  std::vector<double> countedAtMs;
+  for (const json& at : run.ended["listening"]["heardAt"]) countedAtMs.push_back(at.get<double>());
   const auto& played = entry["played"];
   // The notes heard, a run up to the first the app missed (HearsTheRecording
   // says which).
@@ -192,8 +185,6 @@ TEST_P(ListenLatency, EachNoteCountsOnlyAfterItsOnset) {
   for (std::size_t i = 0; i < countedAtMs.size(); ++i) {
     const double onsetMs = startMs + 1000 * played[i]["onset"].get<double>();
     const double latency = countedAtMs[i] - onsetMs;
-    // A dump comes every 20 ms, so a note counts within 20 ms before the
-    // dump that first shows it.
     EXPECT_GT(latency, 0) << "note " << i << " counted before it was played";
     latencies.push_back(latency);
     each << (i ? " " : "") << std::lround(latency);
@@ -202,7 +193,7 @@ TEST_P(ListenLatency, EachNoteCountsOnlyAfterItsOnset) {
   RecordProperty("latency_ms", each.str());
   RecordProperty("median_latency_ms", std::to_string(latencies[latencies.size() / 2]));
   RecordProperty("worst_latency_ms", std::to_string(latencies.back()));
-  std::cout << "latency " << GetParam() << " (ms, to the first dump showing the note): median "
+  std::cout << "latency " << GetParam() << " (ms, from the note-on to its count): median "
             << latencies[latencies.size() / 2] << ", worst " << latencies.back() << ": " << each.str() << "\n";
 }
 
