@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ListenRecordings.h"
@@ -109,8 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Rows carry the local time their position came on screen, which the
 // script's fixed local time and the virtual clock make exact.
 TEST(PracticeTime, StampsEachPositionWithTheLocalTimeItCameOnScreen) {
+  testsupport::TempDir out;
+  const auto dumpFile = out / "dump.json";
   ScriptedVisit run(openGuitarLesson() +
-                    "wait 180000\ntap butNext\nwait 60000\nevent suspend\nwait 600000\nevent resume\nwait 60000\n");
+                    "wait 180000\ntap butNext\nwait 60000\nevent suspend\nwait 600000\nevent resume\nwait 60000\n"
+                    "dump " +
+                    dumpFile.string() + "\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto& rows = run.record.rows;
   ASSERT_EQ(rows.size(), 3u) << describe(rows);
@@ -123,6 +128,14 @@ TEST(PracticeTime, StampsEachPositionWithTheLocalTimeItCameOnScreen) {
   EXPECT_EQ(rows[2].started, "2026-12-24T13:14:00");
   EXPECT_NEAR(rows[1].seconds, 60, kTapSlackSeconds);
   EXPECT_NEAR(rows[2].seconds, 60, kTapSlackSeconds);
+  // The dump before the exit: the suspend's rows are in, the last not yet.
+  std::ifstream in(dumpFile);
+  const auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.is_object() && dump.contains("practiceRecord")) << run.errors;
+  const auto& record = dump["practiceRecord"];
+  EXPECT_EQ(record["lessons"], 1);
+  EXPECT_NEAR(record["seconds"].get<double>(), 240, kTapSlackSeconds) << record.dump();
+  EXPECT_EQ(record["listens"], 0);
 }
 
 // The free build shows an advert before the practice screen: its time is not
