@@ -34,6 +34,7 @@ void onStart(AppState& state) {
 void onSuspend(AppState& state) {
   if (state.stopPlaying) state.stopPlaying();
   if (state.stopListening) state.stopListening();
+  if (state.practiceAway) state.practiceAway();
   state.cancelAllTimers();
   if (state.engine.scenes().previousName().empty()) return;
   state.SuspendResumeSetting.LastScene = state.AppLastScene ? sceneName(*state.AppLastScene) : std::string();
@@ -43,6 +44,7 @@ void onSuspend(AppState& state) {
 }
 
 void onResume(AppState& state) {
+  if (state.practiceBack) state.practiceBack();
   // A record that could not be written (or read back) leaves the one kept in
   // memory at the suspend.
   const auto stored = loadTable(state.engine.files(), state.ResumeFileName);
@@ -62,6 +64,7 @@ void onResume(AppState& state) {
 }
 
 void onExit(AppState& state) {
+  if (state.practiceAway) state.practiceAway();
   state.SuspendResumeSetting = ResumeRecord{};
   saveResumeRecord(state, "exit");
   const std::string previous = state.engine.scenes().previousName();

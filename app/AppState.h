@@ -92,6 +92,11 @@ struct AppState {
   std::function<void()> stopPlaying;
   // Ends listen mode's run, when there is one; set and called alike.
   std::function<void()> stopListening;
+  // Tell the practice screen, for the practice record, that the app leaves
+  // the front (a suspend, the exit), and comes back with a resume; set and
+  // called alike.
+  std::function<void()> practiceAway;
+  std::function<void()> practiceBack;
   TimerRegistry timerStash;
   TweenRegistry transitionStash;
   TweenRegistry gtStash;

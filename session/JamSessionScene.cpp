@@ -5,6 +5,7 @@
 #include "catalogue/NoteSample.h"
 #include "engine/input/Tappable.h"
 #include "session/ListenResultPanel.h"
+#include "session/PracticeRecordDump.h"
 
 namespace nimbrel {
 
@@ -46,7 +47,8 @@ JamSessionScene::JamSessionScene(AppState& app)
                                        .ended = [this] { showPlaying(false); }}),
       listen_(app, fretboard_,
               {.changed = [this] { showHeardCount(); },
-               .finished = [this](const ListenResult& result) { listenDone(result); }}) {
+               .finished = [this](const ListenResult& result) { listenDone(result); }}),
+      visit_(app.engine.scheduler(), app.engine.device()) {
   fretboard_.setTitleText = [this](const std::string& text, double left) { setTitleText(text, left); };
   fretboard_.onNoteTapped = [this](const MarkedNote& note) {
     soundNote(note.midi);
@@ -96,17 +98,28 @@ void JamSessionScene::create(engine::Group& view) {
                                           [this](const engine::FrameEvent&) { fretboard_.startRotation(); });
   app_.stopPlaying = [this] { stopPlaying(); };
   app_.stopListening = [this] { stopListening(); };
+  visit_.begin(app_.practiceLog.get(), app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition);
+  app_.practiceAway = [this] {
+    visit_.hold(VisitRecorder::Hold::Suspended);
+    visit_.write();
+  };
+  app_.practiceBack = [this] { visit_.release(VisitRecorder::Hold::Suspended); };
+  // From the first visit on; the record outlives the scene.
+  app_.engine.setDumpSection("practiceRecord", [app = &app_] { return practiceRecordToJson(app->practiceLog.get()); });
 }
 
 void JamSessionScene::enter(engine::Group& view) {
   (void)view;
   keys_ = app_.engine.keys().add([this](engine::Key key) { return onKey(key); });
+  visit_.release(VisitRecorder::Hold::Hidden);
 }
 
 void JamSessionScene::exit(engine::Group& view) {
   (void)view;
   rotation_.reset();
   keys_.reset();
+  visit_.hold(VisitRecorder::Hold::Hidden);
+  visit_.write();
 }
 
 void JamSessionScene::destroy(engine::Group& view) {
@@ -114,6 +127,9 @@ void JamSessionScene::destroy(engine::Group& view) {
   keys_.reset();
   app_.stopPlaying = nullptr;
   app_.stopListening = nullptr;
+  app_.practiceAway = nullptr;
+  app_.practiceBack = nullptr;
+  visit_.end();
   stopPlaying();
   stopListening();
   listenNext_.cancel();
@@ -291,6 +307,7 @@ void JamSessionScene::playPosition() {
   if (run.empty()) return;
   showPlaying(true);
   player_.play(run);
+  visit_.played();
 }
 
 void JamSessionScene::stopPlaying() { player_.stop(); }
@@ -378,6 +395,7 @@ void JamSessionScene::listenDone(const ListenResult& result) {
   showListening(false);
   micWatch_.cancel();
   app_.listenedRuns.push_back({app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition, result});
+  visit_.listened(result);
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
     // The root's target lies above the scene; the panel hides it while it shows.
@@ -467,6 +485,7 @@ void JamSessionScene::step(int position) {
   awaitingNext_ = false;
   hideListenResult();
   session_.currentPosition = position;
+  visit_.moveTo(position);
   drawPosition(position);
   // A run goes on with the position the player moved to.
   if (listening) listenToPosition();

@@ -17,6 +17,7 @@
 #include "session/ListenMode.h"
 #include "session/PositionPlayer.h"
 #include "session/TrackTiming.h"
+#include "session/VisitRecorder.h"
 
 namespace nimbrel {
 
@@ -112,6 +113,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void showHeardLine(const std::string& line);
   void showHeardCount();
   void listenDone(const ListenResult& result);
+  void closeSettingsWindow();
   void hideListenResult();
   // The loop waits while a run listens, and while its result shows before
   // the next position.
@@ -146,6 +148,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   engine::ScopedFrameListener spinLoop_;
   engine::ScopedFrameListener rotation_;
   engine::KeyListener keys_;
+  VisitRecorder visit_;
 };
 
 }  // namespace nimbrel

@@ -21,6 +21,8 @@ void JamSessionScene::showSettingsWindow() {
   window.leastHeight = 510;
   window.backButton = "buttonCancel";
   if (!gui.newWindow(window)) return;  // one at a time
+  // The time the window is open is not practice.
+  visit_.hold(VisitRecorder::Hold::SettingsWindow);
 
   const SettingsRecord& s = app_.settings;
   auto toggle = [&](const char* name, const char* label, bool state, double y) {
@@ -74,7 +76,7 @@ void JamSessionScene::showSettingsWindow() {
   save.placement = engine::Placement::BottomLeftHalf;
   save.onRelease = [this] {
     saveSessionSettings();
-    app_.GUI->destroy(kSettingsWindow);
+    closeSettingsWindow();
     if (view_) {
       fretboard_.DesignLetterNoteTables(*view_);
       drawPosition(session_.currentPosition);
@@ -90,10 +92,15 @@ void JamSessionScene::showSettingsWindow() {
   cancel.icon = kCancelIcon;
   cancel.placement = engine::Placement::BottomRightHalf;
   cancel.onRelease = [this] {
-    app_.GUI->destroy(kSettingsWindow);
+    closeSettingsWindow();
     applyAudioSetting();
   };
   gui.newButton(cancel);
+}
+
+void JamSessionScene::closeSettingsWindow() {
+  app_.GUI->destroy(kSettingsWindow);
+  visit_.release(VisitRecorder::Hold::SettingsWindow);
 }
 
 void JamSessionScene::saveSessionSettings() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/device/LocalDate.h"
+#include "engine/device/LocalDateTime.h"
 
 namespace engine {
 
@@ -22,10 +24,18 @@ class Device {
   [[nodiscard]] const std::string& model() const { return model_; }
   void setModel(std::string model) { model_ = std::move(model); }
 
-  // Today in local time, or the date fixed with setToday.
+  // Today in local time: the date fixed with setToday, else that of
+  // localTime().
   [[nodiscard]] LocalDate today() const;
   void setToday(LocalDate date) { fixedToday_ = date; }
   void clearToday() { fixedToday_.reset(); }
+
+  // Now in local time, to the second. Once fixed, the time given as `start`
+  // moves on with `clockMs` (the engine's clock, virtual time headless) from
+  // what it read at the call, so a test knows every time the app will see.
+  [[nodiscard]] LocalDateTime localTime() const;
+  void fixLocalTime(LocalDateTime start, std::function<double()> clockMs);
+  void clearLocalTime() { fixedTime_.reset(); }
 
   [[nodiscard]] double pixelsPerContentUnit() const { return pixelsPerContentUnit_; }
   void setPixelsPerContentUnit(double pixels) { pixelsPerContentUnit_ = pixels; }
@@ -38,6 +48,12 @@ class Device {
   std::string platformName_;
   std::string model_;
   std::optional<LocalDate> fixedToday_;
+  struct FixedTime {
+    LocalDateTime start;
+    std::function<double()> clockMs;
+    double startMs = 0;
+  };
+  std::optional<FixedTime> fixedTime_;
   double pixelsPerContentUnit_ = 1.0;
   bool statusBarHidden_ = false;
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/device/LocalDateTime.h"
+
 namespace engine {
 
 namespace {
@@ -73,6 +75,7 @@ constexpr Grammar kGrammar[] = {
     {"record-audio-stop", ScriptOp::RecordAudioStop, 0, false},
     {"listen", ScriptOp::Listen, 0, true},
     {"listen-stop", ScriptOp::ListenStop, 0, false},
+    {"local-time", ScriptOp::LocalTime, 0, true},
 };
 
 }  // namespace
@@ -129,6 +132,9 @@ ParsedScript parseScript(std::string_view source, const std::set<std::string>& a
         auto key = parseKey(rest);
         if (!key) return ScriptError{lineNumber, "unknown key '" + std::string(rest) + "'"};
         command.key = *key;
+      }
+      if (grammar->op == ScriptOp::LocalTime && !engine::localDateTimeFromIso(rest)) {
+        return ScriptError{lineNumber, "not a local time YYYY-MM-DDTHH:MM:SS: '" + std::string(rest) + "'"};
       }
     } else {
       const auto args = words(rest);

@@ -11,6 +11,8 @@
 //   record-audio-stop
 //   listen FILE (a 16-bit WAV is the microphone from now on, fed as time
 //   passes) | listen-stop
+//   local-time YYYY-MM-DDTHH:MM:SS (the device's local time from now on,
+//   moving on with the engine's clock)
 #include <filesystem>
 #include <set>
 #include <string>
@@ -42,6 +44,7 @@ enum class ScriptOp {
   RecordAudioStop,
   Listen,
   ListenStop,
+  LocalTime,
   AppCommand
 };
 

@@ -139,6 +139,11 @@ bool ScriptStepper::run(const ScriptCommand& c) {
       }
       return true;
     case ScriptOp::ListenStop: engine.audio().stopListeningToFile(); return true;
+    case ScriptOp::LocalTime:
+      // The parser let through only times that read.
+      engine.device().fixLocalTime(localDateTimeFromIso(c.text).value_or(LocalDateTime{}),
+                                   [&engine] { return engine.scheduler().nowMs(); });
+      return true;
     case ScriptOp::Tap: {
       auto p = centreOfNamed(engine, c.text);
       if (!p) {

@@ -82,7 +82,10 @@ mergeInto(LibraryManager.library, {
       var flush = function() {
         engineWebDocuments.save();
       };
-      document.addEventListener('visibilitychange', function() {
+      // On the window, where the event arrives after the document's own
+      // listeners: the app's suspend (engine/web/BrowserShell.cpp) writes the
+      // resume file and the practice record first, and those go with it.
+      window.addEventListener('visibilitychange', function() {
         if (document.visibilityState === 'hidden') flush();
       });
       window.addEventListener('pagehide', flush);

@@ -2,7 +2,8 @@
 // object's pixel: the guitar lessons, scrolled by a drag, "C Major", the
 // notice and the house advert, the practice screen's next and previous
 // buttons, the settings window with left-handed turned on and saved, then a
-// reload: the page starts at the main menu and the lesson opens left-handed.
+// reload: the page starts at the main menu, the lesson opens left-handed and
+// the practice record still holds the time practised before the reload.
 // Prints one JSON line of what it saw; exits 1 when a step fails.
 //   node tour.js URL OUTPUT-FOLDER
 // puppeteer-core comes from NODE_PATH (tests/web/screenshots.sh sets it).
@@ -312,6 +313,12 @@ async function tour(page, shots) {
   await pause(500);
   check((await sceneOf(page)) === 'jamsession', 'the app resumed on "' + (await sceneOf(page)) + '"');
   await stored(page, 'NimbrelAppResums.json', (record) => record.LastScene === 'jamsession');
+  // The suspend wrote the positions practised so far into the practice record.
+  steps.recordBefore = (await dump(page)).practiceRecord;
+  check(steps.recordBefore && steps.recordBefore.lessons === 1 && steps.recordBefore.seconds >= 1,
+        'the practice record before the reload: ' + JSON.stringify(steps.recordBefore));
+  // Stored in IndexedDB a moment after the write.
+  await pause(1500);
 
   // A fresh launch: the main menu, although the resume file names the
   // practice screen.
@@ -336,6 +343,11 @@ async function tour(page, shots) {
   check(/Position 1 of/.test(again.title || ''), 'the lesson opened again on "' + again.title + '"');
   check(again.neckRotation === 180 && again.stringsX === 477,
         'after the reload the neck is not left-handed: ' + JSON.stringify(again));
+  steps.recordAfter = (await dump(page)).practiceRecord;
+  check(steps.recordAfter && steps.recordAfter.lessons === 1 &&
+            steps.recordAfter.seconds >= steps.recordBefore.seconds - 0.001,
+        'the reloaded page lost practice time: before ' + JSON.stringify(steps.recordBefore) + ', after ' +
+            JSON.stringify(steps.recordAfter));
   steps.totalMs = Date.now() - started;
   return steps;
 }

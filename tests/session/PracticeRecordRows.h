@@ -1,0 +1,66 @@
+#pragma once
+// The practice record as the app left it in a documents folder, read back
+// through its CSV export: one row per position visit, in the order written.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PracticeLog.h"
+
+namespace testsupport {
+
+struct PracticeRow {
+  std::string lesson, instrument;
+  int position = 0;
+  double seconds = 0;
+  std::string started;
+  int plays = 0, listens = 0, right = 0, wrong = 0;
+};
+
+struct PracticeRecordRead {
+  bool opened = false;    // a record, not a file set aside
+  bool setAside = false;  // open moved the file away
+  std::vector<PracticeRow> rows;
+};
+
+inline std::vector<std::string> csvCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  std::istringstream in(line);
+  while (std::getline(in, cell, ',')) cells.push_back(cell);
+  return cells;
+}
+
+// Opens the record the way start-up does and exports it beside it.
+inline PracticeRecordRead readPracticeRecord(const std::filesystem::path& documents) {
+  PracticeRecordRead read;
+  auto opened = nimbrel::PracticeLog::open(documents / nimbrel::kPracticeLogFileName);
+  read.setAside = opened.setAside.has_value();
+  if (!opened.log) return read;
+  const auto csv = documents.parent_path() / "practice-export.csv";
+  if (!opened.log->exportCsv(csv)) return read;
+  read.opened = true;
+  std::ifstream in(csv);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    const auto c = csvCells(line);
+    if (c.size() < 9) continue;
+    read.rows.push_back({c[0], c[1], std::stoi(c[2]), std::stod(c[3]), c[4], std::stoi(c[5]), std::stoi(c[6]),
+                         std::stoi(c[7]), std::stoi(c[8])});
+  }
+  return read;
+}
+
+// Seconds and plays summed over every row of one position (a suspend ends a
+// row and the position goes on in a new one).
+inline double secondsOn(const std::vector<PracticeRow>& rows, int position) {
+  double seconds = 0;
+  for (const auto& row : rows) seconds += row.position == position ? row.seconds : 0;
+  return seconds;
+}
+
+}  // namespace testsupport
