@@ -1,7 +1,9 @@
 // The progress screen read back from the state dump over a record of a
 // month: the chart's bars, the streak, the lessons practised most, the
 // weakest positions leading into their lessons, and the export.
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "tests/screens/PracticeFixture30Days.h"
 
@@ -92,6 +94,7 @@ struct OpenCase {
   const char* row;
   const char* lesson;
   Instrument instrument;
+  int position;
   const char* title;
 };
 
@@ -109,18 +112,36 @@ TEST_P(WeakestPositionTap, OpensThatLessonAtThatPositionOnce) {
   EXPECT_EQ(state->SelectedInstrument, c.instrument);
   EXPECT_EQ(state->StartPosition, 0) << "the position asked for is used once";
   EXPECT_NE(lineWith(c.title), "") << c.title;
-  // The lesson opened again the usual way starts at its first position.
+  // The time on screen goes to that position.
+  wait(60000);
   tap("butHome");
   wait(600);
+  const auto csv = dir / "check.csv";
+  ASSERT_TRUE(state->practiceLog->exportCsv(csv));
+  std::ifstream in(csv);
+  bool recorded = false;
+  for (std::string line; std::getline(in, line);) {
+    std::stringstream fields(line);
+    std::string id, instrument, position, seconds;
+    std::getline(fields, id, ',');
+    std::getline(fields, instrument, ',');
+    std::getline(fields, position, ',');
+    std::getline(fields, seconds, ',');
+    if (id != c.lesson || position != std::to_string(c.position)) continue;
+    const double s = std::atof(seconds.c_str());
+    recorded = recorded || (s >= 60 && s < 62);
+  }
+  EXPECT_TRUE(recorded) << "a minute on position " << c.position;
+  // The lesson opened again the usual way starts at its first position.
   ASSERT_EQ(engine->runScriptCommand("open-lesson", c.lesson).status, 0);
   wait(600);
   EXPECT_NE(lineWith("Position 1 of"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WeakestPositionTap,
-                         ::testing::Values(OpenCase{"weakPosition1", kGuitarCMajorPentatonic, Instrument::Guitar,
-                                                    "Position 3 of"},
-                                           OpenCase{"weakPosition2", kBassCMajor, Instrument::Bass4, "Position 2 of"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WeakestPositionTap,
+    ::testing::Values(OpenCase{"weakPosition1", kGuitarCMajorPentatonic, Instrument::Guitar, 3, "Position 3 of"},
+                      OpenCase{"weakPosition2", kBassCMajor, Instrument::Bass4, 2, "Position 2 of"}));
 
 TEST_F(ProgressScreen, TheExportWritesOneRowAPositionVisitAndSaysWhere) {
   const auto visits = thirtyDays();
