@@ -273,29 +273,39 @@ void JamSessionScene::buildNavigationBar(engine::Group& view) {
   });
 }
 
-void JamSessionScene::buildPlayButton(engine::Group& view, double y) {
+// A bar button of two glyphs, the first shown at rest and the second while
+// what it starts goes on.
+std::shared_ptr<engine::Group> JamSessionScene::twoGlyphButton(engine::Group& view, const TwoGlyphs& glyphs, double x,
+                                                               double y, std::function<void()> onTap) {
   const auto& d = app_.engine.display();
-  butPlay = d.newGroup(&view);
-  butPlay->setName("butPlay");
-  butPlay->x = kPlayButtonX;
-  butPlay->y = y;
-  auto play = d.newImage(butPlay.get(), app_.imgDir + "butplay.png", kPlayButtonSize, kPlayButtonSize);
-  play->setName("butPlayGlyph");
-  auto stop = d.newImage(butPlay.get(), app_.imgDir + "butstop.png", kPlayButtonSize, kPlayButtonSize);
-  stop->setName("butStopGlyph");
-  stop->visible = false;
-  std::weak_ptr<engine::Group> button = butPlay;
-  engine::makeTappable(*butPlay, {[this] { playPosition(); },
-                                  [button](bool pressed) {
-                                    if (auto b = button.lock()) b->alpha = pressed ? kPressedAlpha : 1;
-                                  }});
+  auto button = d.newGroup(&view);
+  button->setName(glyphs.name);
+  button->x = x;
+  button->y = y;
+  auto rest = d.newImage(button.get(), app_.imgDir + glyphs.restFile, kPlayButtonSize, kPlayButtonSize);
+  rest->setName(glyphs.restName);
+  auto going = d.newImage(button.get(), app_.imgDir + glyphs.goingFile, kPlayButtonSize, kPlayButtonSize);
+  going->setName(glyphs.goingName);
+  going->visible = false;
+  std::weak_ptr<engine::Group> weak = button;
+  engine::makeTappable(*button, {std::move(onTap), [weak](bool pressed) {
+                                   if (auto b = weak.lock()) b->alpha = pressed ? kPressedAlpha : 1;
+                                 }});
+  return button;
 }
 
-void JamSessionScene::showPlaying(bool playing) {
-  if (!butPlay || butPlay->size() < 2) return;
-  butPlay->at(0)->visible = !playing;
-  butPlay->at(1)->visible = playing;
+void JamSessionScene::showGoing(engine::Group* button, bool going) {
+  if (!button || button->size() < 2) return;
+  button->at(0)->visible = !going;
+  button->at(1)->visible = going;
 }
+
+void JamSessionScene::buildPlayButton(engine::Group& view, double y) {
+  butPlay = twoGlyphButton(view, {"butPlay", "butplay.png", "butPlayGlyph", "butstop.png", "butStopGlyph"},
+                           kPlayButtonX, y, [this] { playPosition(); });
+}
+
+void JamSessionScene::showPlaying(bool playing) { showGoing(butPlay.get(), playing); }
 
 void JamSessionScene::playPosition() {
   if (player_.playing()) {
@@ -313,28 +323,12 @@ void JamSessionScene::playPosition() {
 void JamSessionScene::stopPlaying() { player_.stop(); }
 
 void JamSessionScene::buildListenButton(engine::Group& view, double y) {
-  const auto& d = app_.engine.display();
-  butListen = d.newGroup(&view);
-  butListen->setName("butListen");
-  butListen->x = kListenButtonX;
-  butListen->y = y;
-  auto idle = d.newImage(butListen.get(), app_.imgDir + "butlisten.png", kPlayButtonSize, kPlayButtonSize);
-  idle->setName("butListenGlyph");
-  auto on = d.newImage(butListen.get(), app_.imgDir + "butlistening.png", kPlayButtonSize, kPlayButtonSize);
-  on->setName("butListeningGlyph");
-  on->visible = false;
-  std::weak_ptr<engine::Group> button = butListen;
-  engine::makeTappable(*butListen, {[this] { listenToPosition(); },
-                                    [button](bool pressed) {
-                                      if (auto b = button.lock()) b->alpha = pressed ? kPressedAlpha : 1;
-                                    }});
+  butListen =
+      twoGlyphButton(view, {"butListen", "butlisten.png", "butListenGlyph", "butlistening.png", "butListeningGlyph"},
+                     kListenButtonX, y, [this] { listenToPosition(); });
 }
 
-void JamSessionScene::showListening(bool listening) {
-  if (!butListen || butListen->size() < 2) return;
-  butListen->at(0)->visible = !listening;
-  butListen->at(1)->visible = listening;
-}
+void JamSessionScene::showListening(bool listening) { showGoing(butListen.get(), listening); }
 
 void JamSessionScene::showHeardLine(const std::string& line) {
   heardLineTimer_.cancel();

@@ -105,6 +105,16 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void switchLoop();
   bool onKey(engine::Key key);
   void placeLessonName();
+  struct TwoGlyphs {
+    const char* name;
+    const char* restFile;
+    const char* restName;
+    const char* goingFile;
+    const char* goingName;
+  };
+  std::shared_ptr<engine::Group> twoGlyphButton(engine::Group& view, const TwoGlyphs& glyphs, double x, double y,
+                                                std::function<void()> onTap);
+  static void showGoing(engine::Group* button, bool going);
   void buildPlayButton(engine::Group& view, double y);
   void showPlaying(bool playing);
   void buildListenButton(engine::Group& view, double y);
