@@ -55,9 +55,8 @@ struct AppState {
   // window changes them.
   PracticeRecord practice;
   ResumeRecord SuspendResumeSetting;
-  // Listen mode on the practice screen, and every run it finished.
+  // Listen mode on the practice screen.
   ListeningRecord listening;
-  std::vector<ListenedRun> listenedRuns;
   // The practice record (NimbrelPractice.db); null when none can be kept.
   std::unique_ptr<PracticeLog> practiceLog;
 

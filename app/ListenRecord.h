@@ -1,12 +1,9 @@
 #pragma once
-// What listen mode heard on the position on screen, and the runs it has
-// finished, kept for the practice record.
+// What listen mode heard on the position on screen.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "catalogue/Instrument.h"
 
 namespace nimbrel {
 
@@ -30,14 +27,6 @@ struct ListeningRecord {
   std::vector<double> heardAtMs;  // the engine time each of them was counted
   std::vector<WrongNote> wrong;
   std::optional<ListenResult> result;  // once every expected note is heard
-};
-
-// A finished run: which position of which lesson, and how it went.
-struct ListenedRun {
-  std::string lesson;
-  Instrument instrument = Instrument::Main;
-  int position = 0;
-  ListenResult result;
 };
 
 // {"active", "expected", "heard", "heardAt" (ms), "wrong": [{"midi", "time"}],

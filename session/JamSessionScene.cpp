@@ -388,7 +388,6 @@ void JamSessionScene::stopListening() {
 void JamSessionScene::listenDone(const ListenResult& result) {
   showListening(false);
   micWatch_.cancel();
-  app_.listenedRuns.push_back({app_.AppIDCode, app_.SelectedInstrument, session_.currentPosition, result});
   visit_.listened(result);
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);

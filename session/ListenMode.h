@@ -37,7 +37,6 @@ class ListenMode {
   // was heard stays in the record.
   void stop();
   [[nodiscard]] bool active() const { return run_.has_value() && app_.listening.active; }
-  [[nodiscard]] const ListenRun* run() const { return run_ ? &*run_ : nullptr; }
   // Engine time (ms) of the last sound the microphone gave; none yet in this run.
   [[nodiscard]] std::optional<double> lastHeardMs() const { return lastHeardMs_; }
 
