@@ -4,6 +4,8 @@
 
 namespace nimbrel {
 
-engine::ProgramIdentity appIdentity() { return {"nimbrel", build::version, "nimbrel", "Nimbrel"}; }
+engine::ProgramIdentity appIdentity() {
+  return {"nimbrel", build::version, "nimbrel", "Nimbrel", build::installedResources, build::desktopId};
+}
 
 }  // namespace nimbrel

@@ -47,17 +47,29 @@ pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 add_library(nimbrel_soundtouch INTERFACE)
 target_link_libraries(nimbrel_soundtouch INTERFACE PkgConfig::SOUNDTOUCH)
 
-# libmpv is opened when a video first plays, never linked: a launch that
-# plays none loads neither it nor the 150 libraries it needs. The build takes
-# its headers, and the name to open from the library's own SONAME.
+# Libraries the app opens itself when it first needs them, never linked:
+# the build takes their headers, and the name to open from each library's
+# own SONAME. NIMBREL_OPENED_LIBRARIES lists them for the package's
+# dependencies, which no tool can read from the binary.
+set(NIMBREL_OPENED_LIBRARIES "")
+function(nimbrel_opened_library var name hints)
+  find_library(library NAMES ${name} HINTS ${hints} NO_CACHE REQUIRED)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump RESULT_VARIABLE dumped)
+  string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" soname_line "${dump}")
+  if(NOT dumped EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "no SONAME in ${library} (${CMAKE_OBJDUMP} -p)")
+  endif()
+  message(STATUS "${name} is opened at run time as ${CMAKE_MATCH_1}")
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(NIMBREL_OPENED_LIBRARIES ${NIMBREL_OPENED_LIBRARIES} ${library} PARENT_SCOPE)
+endfunction()
+
+# libmpv is opened when a video first plays: a launch that plays none loads
+# neither it nor the 150 libraries it needs.
 add_library(nimbrel_mpv_headers INTERFACE)
 target_include_directories(nimbrel_mpv_headers SYSTEM INTERFACE ${MPV_INCLUDE_DIRS})
 target_compile_options(nimbrel_mpv_headers INTERFACE ${MPV_CFLAGS_OTHER})
-find_library(NIMBREL_MPV_DEV_LIBRARY NAMES mpv HINTS ${MPV_LIBRARY_DIRS} NO_CACHE REQUIRED)
-execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${NIMBREL_MPV_DEV_LIBRARY} OUTPUT_VARIABLE mpv_dump RESULT_VARIABLE mpv_dumped)
-string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" mpv_soname_line "${mpv_dump}")
-set(NIMBREL_MPV_SONAME "${CMAKE_MATCH_1}")
-if(NOT mpv_dumped EQUAL 0 OR NOT NIMBREL_MPV_SONAME)
-  message(FATAL_ERROR "no SONAME in ${NIMBREL_MPV_DEV_LIBRARY} (${CMAKE_OBJDUMP} -p)")
-endif()
-message(STATUS "libmpv is opened at run time as ${NIMBREL_MPV_SONAME}")
+nimbrel_opened_library(NIMBREL_MPV_SONAME mpv "${MPV_LIBRARY_DIRS}")
+# aubio is opened when listen mode first makes a note detector.
+pkg_check_modules(AUBIO REQUIRED aubio)
+nimbrel_opened_library(NIMBREL_AUBIO_SONAME aubio "${AUBIO_LIBRARY_DIRS}")

@@ -46,6 +46,9 @@ PACKAGES=(
   sqlite3
   # looking at the app without a real display
   xvfb imagemagick xdotool
+  # the Debian package (CPack computes its dependencies with dpkg-shlibdeps,
+  # which needs file) and the checks of its desktop entry and metainfo
+  dpkg-dev file desktop-file-utils appstream
   # counting the syncs of a launch (scripts/syncs.sh); the tour's peak memory
   # (bench/tour-memory.sh)
   strace time

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Nimbrel with clang, AddressSanitizer, UndefinedBehaviorSanitizer and
 # the fuzz targets (the `asan` preset) and runs every test, short fuzz and
-# monkey runs included, then the web build and its browser test. Exits
-# non-zero when anything fails.
+# monkey runs included, then the Debian package (installed into a scratch
+# root and run there), the web build and its browser test. Exits non-zero
+# when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,9 @@ bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan --parallel "$jobs"
 ctest --preset asan --parallel "$jobs"
+# The Debian package, unpacked into a scratch root and run from there.
+package=$(bash scripts/package.sh | tail -n 1)
+bash tests/packaging/installed-app.sh --deb "$package"
 # The web build on the tree just made, and its test in headless Chromium.
 NIMBREL_WEB_HOST_PRESET=asan bash scripts/web.sh
 status=0

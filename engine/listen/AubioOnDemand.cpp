@@ -9,7 +9,7 @@
 namespace {
 
 void* library() {
-  static void* const handle = dlopen("libaubio.so.5", RTLD_NOW | RTLD_LOCAL);
+  static void* const handle = dlopen(NIMBREL_AUBIO_SONAME, RTLD_NOW | RTLD_LOCAL);
   return handle;
 }
 

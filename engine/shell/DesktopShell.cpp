@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -63,6 +64,14 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
       return kExitAlreadyRunning;
     }
   }
+  // The window's class names its desktop entry, so that a desktop shows the
+  // entry's name and icon for it. SDL reads the class from the environment
+  // alone; a value already there wins.
+  if (!settings.identity.desktopId.empty()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", settings.identity.desktopId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.identity.desktopId.c_str(), 0);
+  }
+  SDL_SetHint(SDL_HINT_APP_NAME, settings.identity.windowTitle.c_str());
   SdlVideo video;
   if (!video.ok) {
     errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";

@@ -30,7 +30,17 @@ int runProgram(int argc, char** argv, const ProgramIdentity& identity, const App
     std::cerr << program << ": no documents folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR\n";
     return 2;
   }
-  ShellSettings settings{identity, cl, defaultResourceDir(), *documentsDir, std::nullopt};
+  const auto candidates = resourceDirCandidates(binaryDir(), identity.installedResources);
+  const auto resourceDir = findResourceDir(candidates);
+  if (!resourceDir) {
+    std::cerr << program << ": no resource tree: looked in";
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      std::cerr << (i == 0 ? " " : " and ") << candidates[i].string();
+    }
+    std::cerr << "\n";
+    return 2;
+  }
+  ShellSettings settings{identity, cl, *resourceDir, *documentsDir, std::nullopt};
   if (cl.script) {
     settings.script = readScriptFile(*cl.script, program, std::cerr);
     if (!settings.script) return 2;

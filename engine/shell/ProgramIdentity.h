@@ -10,6 +10,10 @@ struct ProgramIdentity {
   std::string version;          // what --version prints after the name
   std::string documentsFolder;  // the folder under the user's data folder
   std::string windowTitle;
+  // Where an installed binary finds its resource tree, relative to its own
+  // folder (for example ../share/NAME); empty where it is never installed.
+  std::string installedResources;
+  std::string desktopId;  // the desktop entry's name, which the window names as its class
 };
 
 }  // namespace engine

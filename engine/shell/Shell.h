@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/files/DocumentsDir.h"
 #include "engine/runtime/Engine.h"
@@ -28,8 +31,18 @@ struct ShellSettings {
 // The engine options both shells share.
 EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless);
 
-// The shipped asset tree beside the binary: <binary folder>/../resources.
-std::filesystem::path defaultResourceDir();
+// Where the shipped asset tree may be, in the order looked at: beside the
+// binary of a build (<binary folder>/../resources), then where an installed
+// binary has it (<binary folder>/<installedResources>). Both are relative to
+// the binary, so an installed tree moves with its prefix.
+std::vector<std::filesystem::path> resourceDirCandidates(const std::filesystem::path& binaryDir,
+                                                         const std::string& installedResources);
+
+// The first candidate that is a folder.
+std::optional<std::filesystem::path> findResourceDir(const std::vector<std::filesystem::path>& candidates);
+
+// The folder the running binary is in (empty where it cannot be told).
+std::filesystem::path binaryDir();
 
 // Runs the app without a window: virtual time, silent audio. Without a script
 // it only starts the app. Returns the process exit status.
@@ -46,8 +59,9 @@ inline constexpr int kExitAlreadyRunning = 3;
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
 // The whole program: parses the arguments and runs the chosen shell. With
-// no --data-dir and no documents folder to be found through `lookup` it
-// says so and exits 2.
+// no --data-dir and no documents folder to be found through `lookup`, or
+// with no resource tree where resourceDirCandidates looks, it says so and
+// exits 2.
 int runProgram(int argc, char** argv, const ProgramIdentity& identity, const AppStarter& starter,
                const DocumentsLookup& lookup = systemDocumentsLookup());
 

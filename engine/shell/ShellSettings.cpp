@@ -4,13 +4,28 @@
 
 namespace engine {
 
-std::filesystem::path defaultResourceDir() {
-  std::filesystem::path base;
+std::vector<std::filesystem::path> resourceDirCandidates(const std::filesystem::path& binaryDir,
+                                                         const std::string& installedResources) {
+  std::vector<std::filesystem::path> candidates{(binaryDir / ".." / "resources").lexically_normal()};
+  if (!installedResources.empty()) candidates.push_back((binaryDir / installedResources).lexically_normal());
+  return candidates;
+}
+
+std::optional<std::filesystem::path> findResourceDir(const std::vector<std::filesystem::path>& candidates) {
+  for (const auto& candidate : candidates) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(candidate, ignored)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path binaryDir() {
+  std::filesystem::path dir;
   if (char* path = SDL_GetBasePath()) {
-    base = path;
+    dir = path;
     SDL_free(path);
   }
-  return (base / ".." / "resources").lexically_normal();
+  return dir;
 }
 
 EngineOptions engineOptionsFor(const ShellSettings& settings, bool headless) {

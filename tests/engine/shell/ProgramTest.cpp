@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // No HOME, no XDG_DATA_HOME and no entry in the password database.
 const DocumentsLookup kNowhere{[](const char*) { return std::string{}; }, [] { return std::string{}; }};
 
-const ProgramIdentity kDemo{"demo", "1.0", "demo-app", "Demo"};
+const ProgramIdentity kDemo{"demo", "1.0", "demo-app", "Demo", "../share/demo", "org.example.demo"};
 
 // Runs in the folder, which must be left as it was.
 class ProgramWithoutHome : public ::testing::Test {
@@ -100,6 +100,46 @@ TEST_F(ProgramWithoutHome, TheAppBinaryOfAnAccountWithoutAnEntryRefusesToStart) 
   EXPECT_EQ(WEXITSTATUS(status), 2) << printed;
   EXPECT_EQ(printed, "nimbrel: no documents folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR\n");
   EXPECT_TRUE(fs::is_empty(dir.path())) << "the app wrote into the current folder";
+}
+
+// The build's layout (bin/ beside resources/) comes first; an installed
+// binary finds its tree relative to its own folder; a file is no tree.
+TEST(ResourceDirLookup, TakesTheFirstFolderThatIsThere) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    const char* expected;  // relative to the temporary folder; null for none
+  };
+  const std::vector<Case> cases{
+      {"a build", {"bin", "resources"}, {}, "resources"},
+      {"installed", {"usr/bin", "usr/share/demo"}, {}, "usr/share/demo"},
+      {"both: the build wins", {"usr/bin", "usr/resources", "usr/share/demo"}, {}, "usr/resources"},
+      {"neither", {"usr/bin", "usr/share/other"}, {}, nullptr},
+      {"files, not folders", {"usr/bin"}, {"usr/resources", "usr/share/demo"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    for (const auto& folder : c.folders) fs::create_directories(dir / folder);
+    for (const auto& file : c.files) {
+      fs::create_directories((dir / file).parent_path());
+      std::ofstream(dir / file) << "x";
+    }
+    const fs::path binary = fs::exists(dir / "bin") ? dir / "bin" : dir / "usr" / "bin";
+    const auto found = findResourceDir(resourceDirCandidates(binary / "", "../share/demo"));
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(found) << c.name << ": found " << found->string();
+    } else {
+      ASSERT_TRUE(found) << c.name;
+      EXPECT_EQ(*found, (dir / c.expected).lexically_normal()) << c.name;
+    }
+  }
+}
+
+TEST(ResourceDirLookup, ANeverInstalledProgramLooksBesideItsBinaryAlone) {
+  EXPECT_EQ(resourceDirCandidates("/opt/demo/bin/", ""), std::vector<fs::path>{"/opt/demo/resources"});
+  EXPECT_EQ(resourceDirCandidates("/opt/demo/bin/", "../share/demo"),
+            (std::vector<fs::path>{"/opt/demo/resources", "/opt/demo/share/demo"}));
 }
 
 }  // namespace
