@@ -78,14 +78,14 @@ Box brightBox(const SDL_Surface* s, const engine::Bounds& area) {
 // once the menu is up, runs `look` (a shell command) while the app waits.
 // False when any of it fails; its output is in log.txt.
 bool runOnScreen(const fs::path& dir, int screenWidth, int screenHeight, const std::string& options,
-                 const std::string& look) {
+                 const std::string& look, const std::string& environment = "") {
   const fs::path canvas = dir / "canvas.png";
   // The canvas screenshot says the menu is up.
   std::ofstream(dir / "script.txt") << "wait 500\nexpect-scene mainmenu\nscreenshot " << canvas.string()
                                     << "\nwait 60000\nquit\n";
   std::ofstream(dir / "run.sh")
-      << "SDL_VIDEODRIVER=x11 '" NIMBREL_APP_BINARY "' " << options << " --data-dir '" << (dir / "data").string()
-      << "' --script '" << (dir / "script.txt").string()
+      << environment << " SDL_VIDEODRIVER=x11 '" NIMBREL_APP_BINARY "' " << options << " --data-dir '"
+      << (dir / "data").string() << "' --script '" << (dir / "script.txt").string()
       << "' &\n"
          "app=$!\n"
          "i=0\n"
@@ -161,6 +161,29 @@ TEST(DesktopWindow, WithoutASizeIsTheLargest4By3ThatFitsTheScreen) {
   EXPECT_EQ(width * 3, height * 4) << width << " x " << height;
   EXPECT_LE(height, 700 - 20);
   EXPECT_GE(height, 600);
+}
+
+// The window's class is the desktop entry's name, which is how a desktop
+// finds the entry's name and icon for it; one set in the environment wins.
+TEST(DesktopWindow, ItsClassNamesTheDesktopEntry) {
+  if (!haveCommand("xvfb-run") || !haveCommand("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  struct Case {
+    const char* environment;
+    const char* expectedClass;
+  };
+  for (const Case& c :
+       {Case{"", "com\\.harrowmark\\.nimbrel"}, Case{"SDL_VIDEO_X11_WMCLASS=chosen.Elsewhere", "chosen\\.Elsewhere"}}) {
+    testsupport::TempDir dir;
+    const fs::path found = dir.path() / "found.txt";
+    const std::string look = std::string("xdotool search --class '^") + c.expectedClass + "$' > '" + found.string() +
+                             "' && xdotool search --classname '^" + c.expectedClass + "$' >> '" + found.string() + "'";
+    ASSERT_TRUE(runOnScreen(dir.path(), 1024, 768, "--window 800x600", look, c.environment))
+        << c.expectedClass << ": see " << (dir.path() / "log.txt");
+    std::ifstream in(found);
+    int windows = 0;
+    for (std::string line; std::getline(in, line);) windows += line.empty() ? 0 : 1;
+    EXPECT_EQ(windows, 2) << "class and instance " << c.expectedClass;
+  }
 }
 
 }  // namespace
