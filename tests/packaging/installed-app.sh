@@ -30,10 +30,10 @@ case $mode in
     # it opens itself.
     names=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
     for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libvorbisfile3 \
-      libsoundtouch1 libpugixml1v5 libpng16-16 libstdc++6 libmpv2 libaubio5; do
+      libsoundtouch1 libpugixml1v5 libpng16-16 libstdc++6 libmpv2 libaubio5 fonts-dejavu-core fonts-comfortaa; do
       grep -qxF "$package" <<< "$names" || fail "no dependency on $package"
     done
-    pass "the package depends on what the binary links and opens"
+    pass "the package depends on what the binary links and opens, and on the fonts"
     ;;
   *) echo "usage: installed-app.sh --install BUILD_DIR | --deb PACKAGE.deb" >&2; exit 2 ;;
 esac
@@ -44,9 +44,20 @@ share=$usr/share
 [ -x "$usr/bin/nimbrel" ] && pass "usr/bin/nimbrel" || fail "no executable usr/bin/nimbrel"
 for path in nimbrel/sessions/index.txt nimbrel/fonts/DejaVuSans.ttf nimbrel/audio/backing_c_major.ogg \
   nimbrel/samples/Guitar/index.txt nimbrel/images nimbrel/help nimbrel/videos nimbrel/themes/theme_2 \
-  applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg doc/nimbrel/copyright; do
+  applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg doc/nimbrel/copyright \
+  doc/nimbrel/changelog.gz man/man1/nimbrel.1.gz; do
   [ -e "$share/$path" ] || fail "no usr/share/$path"
 done
+# The fonts are the system's, linked.
+for font in Comfortaa-Bold DejaVuSans DejaVuSans-Bold; do
+  link=$share/nimbrel/fonts/$font.ttf
+  target=$(readlink "$link" || true)
+  case $target in
+    /usr/share/fonts/*.ttf) [ -f "$target" ] || fail "$font.ttf links to $target, which is missing" ;;
+    *) fail "$font.ttf is not a link to a system font" ;;
+  esac
+done
+zcat "$share/man/man1/nimbrel.1.gz" | grep -q '^\.TH NIMBREL 1' || fail "the manual page is not nimbrel(1)"
 for size in 16 22 24 32 48 64 128 256 512; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
   if [ ! -f "$icon" ]; then fail "no ${size}x${size} icon"; continue; fi
