@@ -5,7 +5,8 @@
 namespace nimbrel {
 
 engine::ProgramIdentity appIdentity() {
-  return {"nimbrel", build::version, "nimbrel", "Nimbrel", build::installedResources, build::desktopId};
+  return {"nimbrel",        build::version,          "nimbrel", "Nimbrel", build::installedResources,
+          build::desktopId, "images/window-icon.png"};
 }
 
 }  // namespace nimbrel

@@ -45,7 +45,7 @@ PACKAGES=(
   # the sqlite3 command-line tool, which tests use to read the catalogue back
   sqlite3
   # looking at the app without a real display
-  xvfb imagemagick xdotool
+  xvfb imagemagick xdotool x11-utils
   # the Debian package (CPack computes its dependencies with dpkg-shlibdeps,
   # which needs file) and the checks of its desktop entry and metainfo
   dpkg-dev file desktop-file-utils appstream

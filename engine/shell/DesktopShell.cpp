@@ -9,6 +9,7 @@
 #include "engine/audio/SdlMicrophone.h"
 #include "engine/display/LetterboxFit.h"
 #include "engine/files/InstanceLock.h"
+#include "engine/render/RgbaSurface.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/shell/Shell.h"
 #include "engine/shell/WindowLoop.h"
@@ -88,6 +89,12 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
   if (!window) {
     errors << settings.identity.name << ": cannot open a window (" << SDL_GetError() << "); use --headless\n";
     return 1;
+  }
+  if (!settings.identity.windowIcon.empty()) {
+    // Without its icon the window still opens; the loader has said why.
+    if (SurfacePtr icon = loadRgbaSurface(settings.resourceDir / settings.identity.windowIcon)) {
+      SDL_SetWindowIcon(window.get(), icon.get());
+    }
   }
   if (fitToScreen) {
     fitWindowToScreen(window.get());

@@ -13,7 +13,8 @@ struct ProgramIdentity {
   // Where an installed binary finds its resource tree, relative to its own
   // folder (for example ../share/NAME); empty where it is never installed.
   std::string installedResources;
-  std::string desktopId;  // the desktop entry's name, which the window names as its class
+  std::string desktopId;   // the desktop entry's name, which the window names as its class
+  std::string windowIcon;  // the window's icon: an image in the resource tree; empty for none
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/display/LetterboxFit.h"
@@ -184,6 +185,25 @@ TEST(DesktopWindow, ItsClassNamesTheDesktopEntry) {
     for (std::string line; std::getline(in, line);) windows += line.empty() ? 0 : 1;
     EXPECT_EQ(windows, 2) << "class and instance " << c.expectedClass;
   }
+}
+
+// The window carries the app's icon, for window lists and task bars that
+// read it from the window (_NET_WM_ICON: its width and height, then the
+// pixels).
+TEST(DesktopWindow, ShowsTheAppsIcon) {
+  if (!haveCommand("xvfb-run") || !haveCommand("xdotool") || !haveCommand("xprop")) {
+    GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
+  }
+  testsupport::TempDir dir;
+  const fs::path icon = dir.path() / "icon.txt";
+  ASSERT_TRUE(runOnScreen(dir.path(), 1024, 768, "--window 800x600",
+                          "xprop -id $(xdotool search --class '^com\\.harrowmark\\.nimbrel$' | head -n 1) "
+                          "-f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON > '" +
+                              icon.string() + "'"))
+      << "see " << (dir.path() / "log.txt");
+  std::ifstream in(icon);
+  const std::string said{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(said, "_NET_WM_ICON(CARDINAL) = 128, 128");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // No HOME, no XDG_DATA_HOME and no entry in the password database.
 const DocumentsLookup kNowhere{[](const char*) { return std::string{}; }, [] { return std::string{}; }};
 
-const ProgramIdentity kDemo{"demo", "1.0", "demo-app", "Demo", "../share/demo", "org.example.demo"};
+const ProgramIdentity kDemo{"demo", "1.0", "demo-app", "Demo", "../share/demo", "org.example.demo", ""};
 
 // Runs in the folder, which must be left as it was.
 class ProgramWithoutHome : public ::testing::Test {

@@ -69,6 +69,6 @@ void start(Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return engine::runProgram(argc, argv,
-                            {"engine_test_shell", "1.2.3", "engine-test-shell", "Engine test shell", "", ""}, start);
+  return engine::runProgram(
+      argc, argv, {"engine_test_shell", "1.2.3", "engine-test-shell", "Engine test shell", "", "", ""}, start);
 }
