@@ -49,7 +49,8 @@ target_link_libraries(nimbrel_soundtouch INTERFACE PkgConfig::SOUNDTOUCH)
 
 # Libraries the app opens itself when it first needs them, never linked:
 # the build takes their headers, and the name to open from each library's
-# own SONAME. NIMBREL_OPENED_LIBRARIES lists them for the package's
+# own SONAME. NIMBREL_OPENED_LIBRARIES lists the files those names open
+# (e.g. /usr/lib/x86_64-linux-gnu/libmpv.so.2), for the package's
 # dependencies, which no tool can read from the binary.
 set(NIMBREL_OPENED_LIBRARIES "")
 function(nimbrel_opened_library var name hints)
@@ -61,7 +62,8 @@ function(nimbrel_opened_library var name hints)
   endif()
   message(STATUS "${name} is opened at run time as ${CMAKE_MATCH_1}")
   set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-  set(NIMBREL_OPENED_LIBRARIES ${NIMBREL_OPENED_LIBRARIES} ${library} PARENT_SCOPE)
+  get_filename_component(dir ${library} DIRECTORY)
+  set(NIMBREL_OPENED_LIBRARIES ${NIMBREL_OPENED_LIBRARIES} ${dir}/${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
 # libmpv is opened when a video first plays: a launch that plays none loads

@@ -1,44 +1,39 @@
-# The Debian dependencies of libraries the binary opens itself, which
-# dpkg-shlibdeps cannot see in it: for each library file, the package that
-# ships the file its SONAME names, with the version its shlibs file asks of
-# anything that uses the library (as dpkg-shlibdeps would give for a linked
-# library), e.g. "libmpv2 (>= 0.35.1)".
+# The Debian packages that ship files the binary needs but does not link,
+# which dpkg-shlibdeps cannot see in it.
 
-function(_nimbrel_soname_of var library)
-  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump RESULT_VARIABLE dumped)
-  string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" line "${dump}")
-  if(NOT dumped EQUAL 0 OR NOT CMAKE_MATCH_1)
-    message(FATAL_ERROR "no SONAME in ${library}")
+# The package that ships `file` (a link is followed to the file it names).
+function(_nimbrel_package_of var file)
+  find_program(NIMBREL_DPKG_QUERY dpkg-query REQUIRED)
+  file(REAL_PATH ${file} shipped)
+  execute_process(COMMAND ${NIMBREL_DPKG_QUERY} -S ${shipped}
+                  OUTPUT_VARIABLE owner RESULT_VARIABLE found ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT found EQUAL 0)
+    message(FATAL_ERROR "no Debian package ships ${shipped} (for ${file})")
   endif()
-  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  # "libmpv2:amd64: /usr/lib/..." or "fonts-dejavu-core: /usr/share/..."
+  string(REGEX MATCH "^([^:, ]+)(:[^:, ]+)?: " parts "${owner}")
+  set(${var} ${CMAKE_MATCH_1}${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()
 
+# For each library its SONAME names (the file is named after it), the
+# package with the version its shlibs file asks of anything that uses the
+# library, as dpkg-shlibdeps would give for a linked library:
+# e.g. "libmpv2 (>= 0.35.1)".
 function(nimbrel_packages_of_libraries var)
-  find_program(NIMBREL_DPKG_QUERY dpkg-query)
-  if(NOT NIMBREL_DPKG_QUERY)
-    message(WARNING "dpkg-query not found: the package will not depend on ${ARGN}")
-    set(${var} "" PARENT_SCOPE)
-    return()
-  endif()
   set(packages "")
   foreach(library IN LISTS ARGN)
-    _nimbrel_soname_of(soname ${library})
-    get_filename_component(dir ${library} DIRECTORY)
-    file(REAL_PATH ${dir}/${soname} shipped)
-    execute_process(COMMAND ${NIMBREL_DPKG_QUERY} -S ${shipped}
-                    OUTPUT_VARIABLE owner RESULT_VARIABLE found ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT found EQUAL 0)
-      message(FATAL_ERROR "no Debian package ships ${shipped} (${soname})")
-    endif()
-    string(REGEX REPLACE ":.*" "" package "${owner}")
-    string(REGEX REPLACE ":[^:]*$" "" package_with_arch "${owner}")
-    # libmpv.so.2 is "libmpv 2" in shlibs files.
-    string(REGEX MATCH "^(.+)\\.so\\.([^.]+)" parts "${soname}")
+    _nimbrel_package_of(package_with_arch ${library})
+    string(REGEX REPLACE ":.*" "" package ${package_with_arch})
     set(dependency ${package})
+    # libmpv.so.2 is "libmpv 2" in shlibs files.
+    get_filename_component(soname ${library} NAME)
+    string(REGEX MATCH "^(.+)\\.so\\.([^.]+)$" parts "${soname}")
+    set(name "${CMAKE_MATCH_1}")
+    set(major "${CMAKE_MATCH_2}")
     execute_process(COMMAND ${NIMBREL_DPKG_QUERY} --control-path ${package_with_arch} shlibs
                     OUTPUT_VARIABLE shlibs_file RESULT_VARIABLE has_shlibs ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(has_shlibs EQUAL 0 AND EXISTS "${shlibs_file}" AND parts)
-      file(STRINGS ${shlibs_file} lines REGEX "^${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ")
+      file(STRINGS ${shlibs_file} lines REGEX "^${name} ${major} ")
       if(lines)
         list(GET lines 0 line)
         string(REGEX MATCH "^[^ ]+ [^ ]+ (.+)$" fields "${line}")
@@ -53,16 +48,10 @@ endfunction()
 
 # The packages that ship these files, each named once.
 function(nimbrel_packages_of_files var)
-  find_program(NIMBREL_DPKG_QUERY dpkg-query)
   set(packages "")
   foreach(file IN LISTS ARGN)
-    file(REAL_PATH ${file} shipped)
-    execute_process(COMMAND ${NIMBREL_DPKG_QUERY} -S ${shipped}
-                    OUTPUT_VARIABLE owner RESULT_VARIABLE found ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT NIMBREL_DPKG_QUERY OR NOT found EQUAL 0)
-      message(FATAL_ERROR "no Debian package ships ${shipped}")
-    endif()
-    string(REGEX REPLACE "[:,].*" "" package "${owner}")
+    _nimbrel_package_of(package ${file})
+    string(REGEX REPLACE ":.*" "" package ${package})
     list(APPEND packages ${package})
   endforeach()
   list(REMOVE_DUPLICATES packages)

@@ -33,7 +33,7 @@ case $mode in
       libsoundtouch1 libpugixml1v5 libpng16-16 libstdc++6 libmpv2 libaubio5 fonts-dejavu-core fonts-comfortaa; do
       grep -qxF "$package" <<< "$names" || fail "no dependency on $package"
     done
-    pass "the package depends on what the binary links and opens, and on the fonts"
+    [ "$failures" = 0 ] && pass "the package depends on what the binary links and opens, and on the fonts"
     ;;
   *) echo "usage: installed-app.sh --install BUILD_DIR | --deb PACKAGE.deb" >&2; exit 2 ;;
 esac
@@ -58,13 +58,14 @@ for font in Comfortaa-Bold DejaVuSans DejaVuSans-Bold; do
   esac
 done
 zcat "$share/man/man1/nimbrel.1.gz" | grep -q '^\.TH NIMBREL 1' || fail "the manual page is not nimbrel(1)"
+before=$failures
 for size in 16 22 24 32 48 64 128 256 512; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
   if [ ! -f "$icon" ]; then fail "no ${size}x${size} icon"; continue; fi
   measured=$(file -b "$icon" | grep -o '[0-9]* x [0-9]*' | tr -d ' ')
   [ "$measured" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $measured"
 done
-pass "icons at 16 to 512 pixels"
+[ "$failures" = "$before" ] && pass "icons at 16 to 512 pixels"
 
 # ---------------------------------------------------------------- desktop entry and metainfo
 desktop=$share/applications/$id.desktop

@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/widgets/Window.h"
 #include "screens/MainMenuScene.h"
 #include "screens/Scenes.h"
@@ -23,10 +24,9 @@ class MainMenu : public ::testing::Test {
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
   engine::Point centre(const std::string& name) {
-    if (auto p = engine->widgetHost()->centreOf(name)) return *p;
-    auto object = engine->stage().findVisible(name);
-    EXPECT_TRUE(object) << name;
-    return object ? object->worldCentre() : engine::Point{-1, -1};
+    const auto p = engine::centreOfNamed(*engine, name);
+    EXPECT_TRUE(p) << name;
+    return p.value_or(engine::Point{-1, -1});
   }
   void tapAt(engine::Point p) {
     engine->touchBegan(p);

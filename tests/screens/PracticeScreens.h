@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/PracticeLog.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/script/StateDump.h"
 #include "screens/ProgressDays.h"
 #include "support/HeadlessApp.h"
@@ -64,10 +65,9 @@ class PracticeScreens : public ::testing::Test {
   }
   void wait(double ms) { engine->scheduler().advanceBy(ms); }
   engine::Point centre(const std::string& name) {
-    if (auto p = engine->widgetHost()->centreOf(name)) return *p;
-    auto object = engine->stage().findVisible(name);
-    EXPECT_TRUE(object) << name;
-    return object ? object->worldCentre() : engine::Point{-1, -1};
+    const auto p = engine::centreOfNamed(*engine, name);
+    EXPECT_TRUE(p) << name;
+    return p.value_or(engine::Point{-1, -1});
   }
   void tap(const std::string& name) {
     const auto p = centre(name);

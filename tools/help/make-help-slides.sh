@@ -9,12 +9,10 @@ app=$(realpath "$1")
 out=$(realpath -m "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/data"
+mkdir -p "$out"
 
 # Interval labels on, so the fretboard slide shows them.
-cp "$here/slides.settings.json" "$work/data/NimbrelAppSettings.json"
-# The script's screenshots land in the folder the app runs in.
-(cd "$work" && "$app" --headless --data-dir "$work/data" --script "$here/slides.script" > /dev/null)
+bash "$here/photograph.sh" "$app" "$here/slides.settings.json" "$here/slides.script" "$work"
 
 # slide N SHOT TITLE TEXT
 slide() {
