@@ -1,17 +1,17 @@
 #include "app/PracticeLog.h"
 
-#include <sqlite3.h>
+#include "app/PracticeLogSql.h"
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "app/CalendarDays.h"
-#include "engine/files/FileIO.h"
 
 namespace nimbrel {
+
+using namespace practice_sql;
 
 namespace {
 
@@ -46,32 +46,6 @@ INSERT INTO lesson_totals(Appid, InstrumentType, seconds, lastPractised, listens
 
 constexpr const char* kTables[] = {"visits", "practice", "listens", "lesson_totals"};
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-struct ConnectionDeleter {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
-
-Statement prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return nullptr;
-  return Statement(statement);
-}
-
-void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-  const auto* text = sqlite3_column_text(statement, column);
-  return text ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-bool run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A file of our tables, or none of them yet; nothing else is a record.
 bool isRecord(sqlite3* db) {
@@ -138,27 +112,7 @@ bool isEmptyFile(const std::filesystem::path& file) {
   return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec;
 }
 
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-std::string number(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
 }  // namespace
-
-struct PracticeLog::Db {
-  Connection connection;
-};
 
 PracticeLog::PracticeLog(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 PracticeLog::~PracticeLog() = default;
@@ -392,25 +346,6 @@ std::vector<WeakPosition> PracticeLog::weakest(int count) const {
                    .rightShare = sqlite3_column_double(query.get(), 5)});
   }
   return out;
-}
-
-bool PracticeLog::exportCsv(const std::filesystem::path& file) const {
-  auto query = prepare(db_->connection.get(),
-                       "SELECT p.Appid, p.InstrumentType, p.position, p.seconds, p.started, p.plays, p.listens, "
-                       "COALESCE(SUM(l.notesRight), 0), COALESCE(SUM(l.notesWrong), 0) FROM practice p "
-                       "LEFT JOIN listens l ON l.practice = p.id GROUP BY p.id ORDER BY p.id");
-  if (!query) return false;
-  std::string csv = "Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong\n";
-  int step = SQLITE_ROW;
-  while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
-    csv += csvField(columnText(query.get(), 0)) + "," + csvField(columnText(query.get(), 1)) + "," +
-           std::to_string(sqlite3_column_int(query.get(), 2)) + "," + number(sqlite3_column_double(query.get(), 3)) +
-           "," + csvField(columnText(query.get(), 4)) + "," + std::to_string(sqlite3_column_int(query.get(), 5)) + "," +
-           std::to_string(sqlite3_column_int(query.get(), 6)) + "," +
-           std::to_string(sqlite3_column_int(query.get(), 7)) + "," +
-           std::to_string(sqlite3_column_int(query.get(), 8)) + "\n";
-  }
-  return step == SQLITE_DONE && engine::writeFileAtomic(file, csv);
 }
 
 }  // namespace nimbrel
