@@ -1,13 +1,12 @@
 #include "app/PracticeLog.h"
 
-#include "app/PracticeLogSql.h"
-
 #include <algorithm>
 #include <map>
 #include <system_error>
 #include <utility>
 
 #include "app/CalendarDays.h"
+#include "app/PracticeLogSql.h"
 
 namespace nimbrel {
 
@@ -45,7 +44,6 @@ INSERT INTO lesson_totals(Appid, InstrumentType, seconds, lastPractised, listens
 )";
 
 constexpr const char* kTables[] = {"visits", "practice", "listens", "lesson_totals"};
-
 
 // A file of our tables, or none of them yet; nothing else is a record.
 bool isRecord(sqlite3* db) {

@@ -1,7 +1,6 @@
-#include "app/PracticeLog.h"
-
 #include <sstream>
 
+#include "app/PracticeLog.h"
 #include "app/PracticeLogSql.h"
 #include "engine/files/FileIO.h"
 
