@@ -59,6 +59,8 @@ struct AppState {
   ListeningRecord listening;
   // The practice record (NimbrelPractice.db); null when none can be kept.
   std::unique_ptr<PracticeLog> practiceLog;
+  // Writes again, now and then, what the record could not take yet.
+  engine::ScopedTimer practiceRetry;
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table

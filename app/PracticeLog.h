@@ -20,6 +20,7 @@
 // Times are ISO 8601 local time without a zone, "2026-12-24T13:05:09";
 // InstrumentType is the instrument's code.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -76,21 +77,41 @@ class PracticeLog {
     std::optional<std::filesystem::path> setAside;  // where a damaged file was moved
   };
   // Opens the record, making its tables when they are not there. A file
-  // that is not a practice record (not SQLite, damaged, a folder, other
-  // tables) is moved aside under a new name ("NimbrelPractice.db.damaged-1",
+  // that is no SQLite database (damaged, cut short, zero bytes, a folder, a
+  // link to nothing) or another program's database with none of the app's
+  // tables is moved aside under a new name ("NimbrelPractice.db.damaged-1",
   // the first free number) and a new record started; it is never emptied.
+  // A record that another program holds locked is used all the same: it is
+  // checked, read and written once the lock goes. Tables and columns the app
+  // does not know are kept; a link to a regular file is followed.
   static Opened open(const std::filesystem::path& file);
 
   ~PracticeLog();
   PracticeLog(const PracticeLog&) = delete;
   PracticeLog& operator=(const PracticeLog&) = delete;
 
-  // A practice visit of the lesson begins; its id, or nothing when the
-  // write failed.
+  // A practice visit of the lesson begins; the key its rows are added under.
   std::optional<long long> beginVisit(const std::string& lesson, Instrument instrument, const std::string& started);
-  // The positions shown since the last call, in one transaction, and the
-  // visit's end time so far. False when the write failed (nothing of it is kept).
+  // The positions shown since the last call and the visit's end time so far.
+  // They are written at once when the record can be written, in one
+  // transaction; otherwise they wait, in memory and in a file beside the
+  // record, for a later write (flush, or the next launch). False when they
+  // wait, and for a visit that was never begun (nothing is kept then).
   bool addPositions(long long visit, std::span<const PositionVisit> positions, const std::string& endedSoFar);
+  // Writes what waits; true when nothing waits any more.
+  bool flush();
+  [[nodiscard]] bool waiting() const;
+  // Called whenever a write leaves rows waiting, so that the owner can
+  // flush again later.
+  void setWhenWaiting(std::function<void()> hook);
+  // Why the record cannot be written, once a write has failed for a reason
+  // that waiting does not mend by itself (a read-only file, tables that do
+  // not take the rows, a full disk); nothing while writes succeed or merely
+  // wait for another program's lock.
+  [[nodiscard]] std::optional<std::string> writeProblem() const;
+  // Whether the last read found the record held by another program (it then
+  // gave what it had read before, or nothing).
+  [[nodiscard]] bool readRefused() const;
 
   // Every lesson practised, for the lessons lists.
   std::vector<LessonPractice> lessons() const;
@@ -103,14 +124,22 @@ class PracticeLog {
   std::vector<LessonPractice> mostPractised(int count) const;
   // The positions with listen-mode runs, weakest first.
   std::vector<WeakPosition> weakest(int count) const;
+  // Reads give only rows whose values a person can practise
+  // (app/PracticeBounds.h): others are damage and are left out.
+
   // One CSV row per position visit, with a header row:
   // Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong
   // (right and wrong summed over its listen runs). False when the file cannot be written.
   bool exportCsv(const std::filesystem::path& file) const;
 
- private:
+  // The open file and what waits to be written into it (app/PracticeLogSql.h).
   struct Db;
+
+ private:
   explicit PracticeLog(std::unique_ptr<Db> db);
+  bool readable() const;
+  // Keeps what waits for a later write; false.
+  bool wait();
   std::unique_ptr<Db> db_;
 };
 

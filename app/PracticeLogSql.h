@@ -3,11 +3,17 @@
 // small helpers over SQLite's statements.
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/PracticeLog.h"
+#include "app/PracticeSchema.h"
 
 namespace nimbrel {
 
@@ -42,8 +48,36 @@ inline bool run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nul
 
 }  // namespace practice_sql
 
+// A visit of this run, and the rows of it not yet in the file.
+struct WaitingVisit {
+  std::optional<long long> row;  // in visits, once written
+  std::string lesson;
+  Instrument instrument = Instrument::Main;
+  std::string started;
+  std::string ended;
+  bool endedWritten = false;
+  std::vector<PositionVisit> positions;  // not yet written
+  // From the waiting file of an earlier run, which may have been written
+  // just before that run ended: rows already in the file are not added twice.
+  bool fromEarlierRun = false;
+};
+
 struct PracticeLog::Db {
+  std::filesystem::path file;
   practice_sql::Connection connection;
+  // Whether the file has been seen to be a record with the app's tables;
+  // until then (another program held it locked) every call tries again.
+  mutable bool checked = false;
+  mutable RecordSchema schema;
+  // Every visit begun this run, by the key beginVisit gave.
+  std::map<long long, WaitingVisit> visits;
+  long long nextLocalKey = -1;  // keys of visits not yet in the file are negative
+  std::optional<std::string> writeProblem;
+  std::function<void()> whenWaiting;
+  // Reads are const to their callers; what they learn of the file is not.
+  mutable bool readRefused = false;
+  mutable std::vector<LessonPractice> lastLessons;  // the last lessons read, for a read that is refused
+  std::optional<std::filesystem::path> setAside;
 };
 
 }  // namespace nimbrel

@@ -51,6 +51,8 @@ bool keepUnreadableSettings(AppState& s) {
   return aside.has_value();
 }
 
+constexpr double kPracticeRetryMs = 1000;
+
 // The practice record; one that cannot be read is kept aside and a new one
 // begun, and without a documents folder to keep one in there is none.
 void openPracticeLog(AppState& s) {
@@ -59,6 +61,20 @@ void openPracticeLog(AppState& s) {
   if (opened.setAside) s.debug("start-up: cannot read the practice record; kept it as " + opened.setAside->string());
   if (!opened.log) s.debug("start-up: no practice record can be kept in " + file.string());
   s.practiceLog = std::move(opened.log);
+  if (!s.practiceLog) return;
+  // Rows that another program's lock kept out are written once it goes.
+  AppState* state = &s;
+  auto retry = [state] {
+    if (state->practiceRetry.get().isPending()) return;
+    state->practiceRetry = state->engine.scheduler().after(kPracticeRetryMs, [state] {
+      if (state->practiceLog) state->practiceLog->flush();
+    });
+  };
+  s.practiceLog->setWhenWaiting(retry);
+  if (s.practiceLog->waiting()) {
+    s.debug("start-up: the practice record is busy; what waits is written later");
+    retry();
+  }
 }
 
 }  // namespace

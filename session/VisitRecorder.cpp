@@ -71,9 +71,12 @@ void VisitRecorder::write() {
   }
   if (running) startClock();
   if (pending_.empty()) return;
-  // A visit whose first row could not be written is tried again.
   if (!visit_) visit_ = log_->beginVisit(lesson_, instrument_, pending_.front().started);
-  if (visit_ && log_->addPositions(*visit_, pending_, localNow())) pending_.clear();
+  // The record keeps the rows it cannot write now and writes them later.
+  if (visit_) {
+    log_->addPositions(*visit_, pending_, localNow());
+    pending_.clear();
+  }
 }
 
 void VisitRecorder::end() {

@@ -56,7 +56,7 @@ class VisitRecorder {
   unsigned holds_ = static_cast<unsigned>(Hold::Hidden);
   double countingSinceMs_ = 0;
   PositionVisit current_;
-  // Rows not yet written: a write that failed keeps them for the next.
+  // Rows not yet handed to the record.
   std::vector<PositionVisit> pending_;
 };
 
