@@ -61,6 +61,8 @@ struct AppState {
   std::unique_ptr<PracticeLog> practiceLog;
   // Writes again, now and then, what the record could not take yet.
   engine::ScopedTimer practiceRetry;
+  // The record's write problem the user has put away on the progress screen.
+  std::string recordProblemSeen;
 
   // The selection, set by the lessons window.
   std::span<const InstrumentFacts> InstrumentType;  // the instrument table

@@ -8,8 +8,8 @@ inline constexpr double kPositionSeconds = 86400;  // one position on screen for
 inline constexpr int kPosition = 999;              // positions of a lesson, from 1
 inline constexpr int kCount = 100000;              // plays, runs, notes of one row
 inline constexpr int kEvenness = 100;
-// A lesson's total: practice every hour of every day for thirty years.
-inline constexpr double kLessonSeconds = 30.0 * 366 * 86400;
+// A lesson's total: more than thirty years of practice every hour of every day.
+inline constexpr double kLessonSeconds = 1e9;
 inline constexpr long long kLessonCount = 1000000000;
 inline constexpr double kDayMinutes = 24 * 60;
 // Rows kept while they cannot be written, at most: the oldest go first.

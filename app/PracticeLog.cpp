@@ -241,6 +241,8 @@ bool needsWriting(const WaitingVisit& visit) { return !visit.row || !visit.ended
 PracticeLog::PracticeLog(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 
 PracticeLog::~PracticeLog() {
+  // The owner is going too: what still waits stays in the waiting file.
+  db_->whenWaiting = nullptr;
   if (!flush()) saveWaiting(db_->file, db_->visits);
 }
 

@@ -31,16 +31,24 @@ constexpr const char* kTablesSql[][2] = {
      "PRIMARY KEY(Appid, InstrumentType))"},
 };
 
-// The totals of every lesson, made again from the position visits.
+// The totals of every lesson, made again from the position visits a person
+// can have made and their runs (app/PracticeBounds.h).
 constexpr const char* kRebuildTotals = R"(
 DELETE FROM lesson_totals;
 INSERT INTO lesson_totals(Appid, InstrumentType, seconds, lastPractised, listens, cleanListens)
   SELECT p.Appid, p.InstrumentType, SUM(p.seconds), MAX(p.started),
          COALESCE(SUM(l.runs), 0), COALESCE(SUM(l.clean), 0)
-  FROM practice p LEFT JOIN (SELECT practice, COUNT(*) AS runs, SUM(notesWrong = 0) AS clean
-                             FROM listens GROUP BY practice) l ON l.practice = p.rowid
+  FROM practice p LEFT JOIN (SELECT practice, COUNT(*) AS runs, SUM(notesWrong = 0) AS clean FROM listens
+                             WHERE notesRight BETWEEN 0 AND 100000 AND notesWrong BETWEEN 0 AND 100000
+                             GROUP BY practice) l ON l.practice = p.rowid
+  WHERE p.seconds BETWEEN 0 AND 86400 AND p.position BETWEEN 1 AND 999
   GROUP BY p.Appid, p.InstrumentType;
 )";
+
+// Totals no one can have practised (app/PracticeBounds.h): made again from the rows.
+constexpr const char* kDamagedTotals =
+    "SELECT 1 FROM lesson_totals WHERE NOT (seconds BETWEEN 0 AND 1e9 AND listens BETWEEN 0 AND 1000000000 AND "
+    "cleanListens BETWEEN 0 AND listens) LIMIT 1";
 
 bool busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 
@@ -120,13 +128,21 @@ Connection connect(const fs::path& file, int flags) {
   return connection;
 }
 
+// The indexes the reads rely on, where the tables have their columns.
+bool indexesThere(sqlite3* db, const RecordSchema& schema) {
+  auto count = prepare(db,
+                       "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                       "('practice_started', 'listens_practice')");
+  const int wanted = (schema.practice.has("started") ? 1 : 0) + (schema.listens.has("practice") ? 1 : 0);
+  return count && sqlite3_step(count.get()) == SQLITE_ROW && sqlite3_column_int(count.get(), 0) >= wanted;
+}
+
 // The app's tables that the file lacks, and their indexes. Busy when
 // another program holds the record.
 RecordCheck makeTables(sqlite3* db, const RecordSchema& schema) {
   const bool missing[4] = {!schema.visits.exists, !schema.practice.exists, !schema.listens.exists,
                            !schema.totals.exists};
-  const bool indexable = schema.practice.has("started") && schema.listens.has("practice");
-  if (!missing[0] && !missing[1] && !missing[2] && !missing[3] && !indexable) return RecordCheck::Ready;
+  if (!missing[0] && !missing[1] && !missing[2] && !missing[3] && indexesThere(db, schema)) return RecordCheck::Ready;
   const int began = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (busy(began)) return RecordCheck::Busy;
   // A file that cannot be changed is read for what it has.
@@ -144,6 +160,16 @@ RecordCheck makeTables(sqlite3* db, const RecordSchema& schema) {
   if (committed == SQLITE_OK) return RecordCheck::Ready;
   run(db, "ROLLBACK");
   return busy(committed) ? RecordCheck::Busy : RecordCheck::Unusable;
+}
+
+// The lessons' totals are the app's own sums of the rows: damaged ones are
+// summed again (when the file lets the app write; else reads leave them out).
+void repairTotals(sqlite3* db) {
+  auto damaged = prepare(db, kDamagedTotals);
+  if (!damaged || sqlite3_step(damaged.get()) != SQLITE_ROW) return;
+  damaged.reset();
+  if (!run(db, "BEGIN IMMEDIATE")) return;
+  if (!run(db, kRebuildTotals) || !run(db, "COMMIT")) run(db, "ROLLBACK");
 }
 
 // Whether the open file is a record: Unusable stands for damaged here.
@@ -164,6 +190,7 @@ RecordCheck checkOpen(PracticeLog::Db& db) {
   check.reset();
   const RecordCheck made = makeTables(connection, db.schema);
   if (made != RecordCheck::Ready) return made;
+  repairTotals(connection);
   return readSchema(connection, db.schema) == SchemaRead::Read ? RecordCheck::Ready : RecordCheck::Busy;
 }
 

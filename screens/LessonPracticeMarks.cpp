@@ -20,7 +20,9 @@ std::string practiceMarkImage(PracticeMark mark) {
 }
 
 std::string practisedMinutesText(double seconds) {
-  if (!(seconds > 0)) return {};
+  // More than a lifetime of practice is damage, not practice.
+  constexpr double kMostSeconds = 100.0 * 366 * 86400;
+  if (!(seconds > 0) || !(seconds <= kMostSeconds)) return {};
   if (seconds < 60) return "<1 min";
   return std::to_string(static_cast<long long>(std::floor(seconds / 60))) + " min";
 }

@@ -15,6 +15,7 @@ constexpr engine::Color kScaleText{70, 74, 82, 255};
 constexpr engine::Color kGridLine{0, 0, 0, 38};
 constexpr double kLabelSize = 19;
 constexpr int kLabelEveryDays = 5;
+constexpr double kMinutesADay = 24 * 60;
 
 }  // namespace
 
@@ -30,7 +31,9 @@ ChartData chartOf(const std::vector<std::string>& days, const std::vector<DayMin
   for (const auto& row : record) {
     const auto day =
         std::find_if(chart.days.begin(), chart.days.end(), [&](const ChartDay& d) { return d.day == row.day; });
-    if (day != chart.days.end() && row.minutes > 0) day->minutes[row.instrument] += row.minutes;
+    // A day holds so many minutes: more is damage, not practice.
+    if (day != chart.days.end() && row.minutes > 0 && row.minutes <= kMinutesADay)
+      day->minutes[row.instrument] = std::min(day->minutes[row.instrument] + row.minutes, kMinutesADay);
   }
   double most = 0;
   for (const auto& day : chart.days) most = std::max(most, day.total());

@@ -9,6 +9,7 @@
 #include "screens/InfoScenes.h"
 #include "screens/LessonPracticeMarks.h"
 #include "screens/ProgressDays.h"
+#include "screens/RecordStatusBanner.h"
 #include "session/LessonName.h"
 
 namespace nimbrel {
@@ -27,6 +28,8 @@ constexpr double kRowSize = 21;
 constexpr double kDetailSize = 17;
 constexpr int kMostPractisedRows = 5;
 constexpr int kWeakestRows = 4;
+// How soon a record another program holds is read again.
+constexpr double kRecordRetryMs = 1000;
 
 std::shared_ptr<engine::Rectangle> panel(const engine::DisplayFactory& d, engine::Group& view, double left, double top,
                                          double width, double height) {
@@ -64,15 +67,53 @@ void ProgressScene::create(engine::Group& view) {
     }
   }
   keys_ = buildInfoScreen(state_, view, "Practice Progress", "newTimer_home");
-  buildChart(view);
-  buildMostPractised(view);
-  buildWeakest(view);
+  view_ = &view;
+  buildContent();
   buildExport(view);
   state_.engine.setDumpSection("progress", [this] { return chartToJson(chart_, streak_, unitsPerMinute_); });
 }
 
+// The chart and the lists, as the record now reads; built again once a
+// record that another program held can be read.
+void ProgressScene::buildContent() {
+  if (!view_) return;
+  if (content_) content_->removeSelf();
+  content_ = state_.engine.display().newGroup(view_);
+  content_->setName("progressContent");
+  buildChart(*content_);
+  buildMostPractised(*content_);
+  buildWeakest(*content_);
+  showRecordStatus();
+  // The home button stays above the content.
+  if (auto home = view_->findByName("butHome")) home->toFront();
+}
+
+void ProgressScene::showRecordStatus() {
+  const PracticeLog* log = state_.practiceLog.get();
+  const bool refused = log && log->readRefused();
+  std::optional<std::string> line = recordStatusLine(log);
+  // A write problem is put away by a tap until another takes its place.
+  if (line && log->writeProblem() && *line == state_.recordProblemSeen) line.reset();
+  if (line) {
+    const std::string shown = *line;
+    const bool problem = log->writeProblem().has_value();
+    makeRecordStatusBanner(state_.engine.display(), *content_, shown, [this, shown, problem] {
+      if (problem) state_.recordProblemSeen = shown;
+      if (content_) {
+        if (auto banner = content_->findByName("recordStatus")) banner->removeSelf();
+      }
+    });
+  }
+  recordRetry_.reset();
+  if (!refused) return;
+  recordRetry_ = state_.engine.scheduler().after(kRecordRetryMs, [this] { buildContent(); });
+}
+
 void ProgressScene::destroy(engine::Group& view) {
   (void)view;
+  recordRetry_.reset();
+  content_.reset();
+  view_ = nullptr;
   keys_.reset();
   state_.cancelAllForSceneExit();
   state_.engine.setDumpSection("progress", [] { return nlohmann::json(); });

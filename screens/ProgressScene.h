@@ -23,6 +23,8 @@ class ProgressScene : public engine::Scene {
   void destroy(engine::Group& view) override;
 
  private:
+  void buildContent();
+  void showRecordStatus();
   void buildChart(engine::Group& view);
   void buildMostPractised(engine::Group& view);
   void buildWeakest(engine::Group& view);
@@ -37,6 +39,9 @@ class ProgressScene : public engine::Scene {
   int streak_ = 0;
   double unitsPerMinute_ = 0;
   std::shared_ptr<engine::Text> exportMessage_;
+  engine::Group* view_ = nullptr;
+  std::shared_ptr<engine::Group> content_;
+  engine::ScopedTimer recordRetry_;
   engine::KeyListener keys_;
 };
 
