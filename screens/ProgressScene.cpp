@@ -167,13 +167,19 @@ void ProgressScene::buildChart(engine::Group& view) {
   unitsPerMinute_ = drawChart(d, view, chart_, {90, 168, 880, 192});
 }
 
+// What an empty list says: nothing there, or nothing read yet.
+std::string ProgressScene::emptyLine(const char* nothing) const {
+  const bool refused = state_.practiceLog && state_.practiceLog->readRefused();
+  return refused ? "Waiting for the practice record" : nothing;
+}
+
 void ProgressScene::buildMostPractised(engine::Group& view) {
   const auto& d = state_.engine.display();
   panel(d, view, 24, 420, 480, 278);
   text(d, view, "Practised most", kHeadingSize, kHeadingText, 46, 448);
   const auto lessons =
       state_.practiceLog ? state_.practiceLog->mostPractised(kMostPractisedRows) : std::vector<LessonPractice>{};
-  if (lessons.empty()) text(d, view, "Nothing practised yet", kRowSize, kMutedText, 46, 490);
+  if (lessons.empty()) text(d, view, emptyLine("Nothing practised yet"), kRowSize, kMutedText, 46, 490);
   double y = 492;
   int row = 0;
   for (const auto& lesson : lessons) {
@@ -227,7 +233,7 @@ void ProgressScene::buildWeakest(engine::Group& view) {
                                  }});
     top += 58;
   }
-  if (row == 0) text(d, view, "No listen-mode runs yet", kRowSize, kMutedText, 542, 490);
+  if (row == 0) text(d, view, emptyLine("No listen-mode runs yet"), kRowSize, kMutedText, 542, 490);
 }
 
 void ProgressScene::openAt(const LessonRecord& lesson, Instrument instrument, int position) {

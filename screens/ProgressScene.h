@@ -27,6 +27,7 @@ class ProgressScene : public engine::Scene {
   void showRecordStatus();
   void buildChart(engine::Group& view);
   void buildMostPractised(engine::Group& view);
+  std::string emptyLine(const char* nothing) const;
   void buildWeakest(engine::Group& view);
   void buildExport(engine::Group& view);
   void exportRecord();

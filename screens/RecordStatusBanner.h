@@ -13,7 +13,7 @@
 namespace nimbrel {
 
 inline constexpr const char* kRecordBusyLine =
-    "Another program is using the practice record: what it holds shows here once it is free";
+    "Another program is using the practice record: it shows here once it is free";
 inline constexpr const char* kRecordUnwritablePrefix = "This device's practice record cannot be written: ";
 
 // The line to show for the record as it stands, if any: a write problem

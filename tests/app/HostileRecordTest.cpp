@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -167,6 +170,38 @@ TEST(LockedRecord, WhatWasWrittenBeforeAKillIsNotWrittenTwice) {
   ASSERT_TRUE(log);
   EXPECT_DOUBLE_EQ(lessonSeconds(*log), 300);
   EXPECT_FALSE(fs::exists(waitingFileOf(file)));
+}
+
+// Two seconds on position 1 and one on position 2 of a guitar lesson, through
+// the headless program.
+int practiseThroughTheApp(const fs::path& docs, const fs::path& script) {
+  std::ofstream(script) << "wait 300\nopen-lesson 1af35492-078a-4e8a-ae2f-323294fa34f7\nexpect-scene jamsession\n"
+                           "wait 2000\ntap butNext\nwait 1000\ntap butHome\nwait 1000\nquit\n";
+  const std::string command = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + docs.string() + "' --script '" +
+                              script.string() + "' > /dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(LockedRecord, PracticeWhileAnotherProgramHoldsTheRecordReachesItLater) {
+  testsupport::TempDir dir;
+  const fs::path docs = dir / "docs";
+  fs::create_directories(docs);
+  const fs::path file = docs / kPracticeLogFileName;
+  practisedRecord(file);
+  {
+    OtherProgram other(file);
+    ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+    ASSERT_EQ(practiseThroughTheApp(docs, dir / "script.txt"), 0);
+  }
+  EXPECT_TRUE(nothingSetAside(docs));
+  EXPECT_TRUE(fs::exists(waitingFileOf(file))) << "the rows of a locked run were lost";
+  ASSERT_EQ(practiseThroughTheApp(docs, dir / "script.txt"), 0);
+  EXPECT_FALSE(fs::exists(waitingFileOf(file)));
+  OtherProgram check(file);
+  EXPECT_EQ(check.count("SELECT COUNT(*) FROM visits"), 3);
+  EXPECT_EQ(check.count("SELECT COUNT(*) FROM practice"), 6);
+  EXPECT_EQ(check.count("SELECT CAST(ROUND(SUM(seconds)) AS INTEGER) FROM practice"), 306);
 }
 
 struct LaterVersion {
