@@ -11,7 +11,13 @@ nlohmann::json practiceRecordToJson(const PracticeLog* log) {
     seconds += lesson.seconds;
     listens += lesson.listens;
   }
-  return {{"lessons", lessons.size()}, {"seconds", seconds}, {"listens", listens}};
+  const auto problem = log->writeProblem();
+  return {{"lessons", lessons.size()},
+          {"seconds", seconds},
+          {"listens", listens},
+          {"waiting", log->waiting()},
+          {"readRefused", log->readRefused()},
+          {"writeProblem", problem ? nlohmann::json(*problem) : nlohmann::json()}};
 }
 
 }  // namespace nimbrel
