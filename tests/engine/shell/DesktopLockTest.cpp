@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 constexpr int kCannotBecomeTaker = 100;
+constexpr int kCannotRun = 102;  // the binary would not start, as when "nobody" may not reach it
 
 // Who starts the program: this test's user, or one whom folder permissions
 // bind (root takes the account "nobody" for that).
@@ -53,7 +54,7 @@ class DesktopRun {
       ::_exit(kCannotBecomeTaker);
     }
     ::execl(binary, binary, "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(), static_cast<char*>(nullptr));
-    ::_exit(102);
+    ::_exit(kCannotRun);
   }
   DesktopRun(const DesktopRun&) = delete;
   DesktopRun& operator=(const DesktopRun&) = delete;
@@ -171,6 +172,9 @@ TEST_P(DesktopLock, TwoStartsOnOneFolderNeverBothRunOnALockFileThatCannotBeLocke
   DesktopRun first(NIMBREL_TEST_SHELL, data, out / "hold.txt", out / "first.txt", c.taker);
   first.waitForEnd(out / "started.json");
   if (first.status() == kCannotBecomeTaker) GTEST_SKIP() << "root cannot take an account that permissions bind";
+  if (c.taker == Taker::BoundByPermissions && first.status() == kCannotRun) {
+    GTEST_SKIP() << "the account nobody cannot run " NIMBREL_TEST_SHELL;
+  }
   DesktopRun second(NIMBREL_TEST_SHELL, data, out / "quit.txt", out / "second.txt", c.taker);
   second.waitForEnd();
 
