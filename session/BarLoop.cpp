@@ -7,9 +7,22 @@ namespace nimbrel {
 
 BarLoop::BarLoop(BarGrid grid, int barsPerStep) : grid_(grid), barsPerStep_(std::max(1, barsPerStep)) {}
 
+double BarLoop::passSeconds(double lastSeconds) const {
+  const double bar = grid_.beatSeconds * std::max(1, grid_.beatsPerBar);
+  if (bar <= 0) return 0;
+  // The bars the pass began, counted from the first downbeat as beatIndex
+  // counts beats: a bar the track cuts off counts whole, so the next pass's
+  // downbeats fall on the grid's. A pass too short to reach even its first
+  // downbeat counts as a bar that ends on one.
+  const double first = grid_.firstDownbeatSeconds;
+  if (lastSeconds < first) return bar + first;
+  return (std::floor((lastSeconds - first) / bar + 1e-9) + 1) * bar;
+}
+
 double BarLoop::unwrapped(double seconds) {
-  // Half a loop back is a wrap-around, not a jitter of the position.
-  if (grid_.loopSeconds > 0 && seconds < lastSeconds_ - grid_.loopSeconds / 2) wraps_ += grid_.loopSeconds;
+  // The track's time only runs forwards (tempo changes included) but at the
+  // wrap-around, wherever that falls: a track cut short wraps early.
+  if (seconds < lastSeconds_) wraps_ += passSeconds(lastSeconds_);
   lastSeconds_ = seconds;
   return seconds + wraps_;
 }

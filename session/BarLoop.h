@@ -11,7 +11,6 @@ struct BarGrid {
   double beatSeconds = 0;  // in the track's own time
   int beatsPerBar = 4;
   double firstDownbeatSeconds = 0;  // where a bar starts in the track's file
-  double loopSeconds = 0;           // the file's length: its time wraps there
 };
 
 class BarLoop {
@@ -28,12 +27,16 @@ class BarLoop {
     int beatsLeft = 0;  // beats from here to the end of the group, the beat under way counted
   };
   // The track is at `seconds` now. A position earlier than the last one is
-  // the track's wrap-around.
+  // the track's wrap-around, wherever the track wraps: the bars it played
+  // up to there count whole, so the loop goes on stepping on the file's own
+  // downbeats and never stands still, however short the track.
   Tick update(double seconds);
 
  private:
   double unwrapped(double seconds);
   [[nodiscard]] long beatIndex(double unwrappedSeconds) const;
+  // The seconds of whole bars a pass that reached `lastSeconds` counts for.
+  [[nodiscard]] double passSeconds(double lastSeconds) const;
 
   BarGrid grid_;
   int barsPerStep_;

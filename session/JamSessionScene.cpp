@@ -1,5 +1,7 @@
 #include "session/JamSessionScene.h"
 
+#include <cstdio>
+
 #include "app/AppScene.h"
 #include "app/DeferredAction.h"
 #include "catalogue/NoteSample.h"
@@ -492,13 +494,28 @@ void JamSessionScene::resetCountdown() {
 }
 
 bool JamSessionScene::barsUsable() const {
-  return app_.practice.LoopBars && timing_ && backingTrack_ && app_.settings.AudioSet &&
-         app_.engine.audio().streamSeconds(kBackingTrackChannel).has_value();
+  auto& audio = app_.engine.audio();
+  if (!app_.practice.LoopBars || !timing_ || !backingTrack_ || !app_.settings.AudioSet ||
+      !audio.streamSeconds(kBackingTrackChannel).has_value()) {
+    return false;
+  }
+  // A track of another length than its timing (cut short, or longer) has
+  // its bars elsewhere than the timing says: the seconds loop steps instead.
+  const std::optional<double> length = audio.lengthSeconds(*backingTrack_);
+  if (length && timingFitsLength(*timing_, *length)) return true;
+  std::string line = "loop: the length of " + session_.backingTrackFile + " is not known";
+  if (length) {
+    char text[200];
+    std::snprintf(text, sizeof text, "loop: %s lasts %.3f s, its timing says %.3f s", session_.backingTrackFile.c_str(),
+                  *length, timing_->loopSeconds());
+    line = text;
+  }
+  app_.debug(line + "; the loop counts seconds");
+  return false;
 }
 
 void JamSessionScene::startBarLoop() {
-  const BarGrid grid{timing_->beatSeconds(), timing_->beatsPerBar, timing_->firstDownbeatSeconds,
-                     timing_->loopSeconds()};
+  const BarGrid grid{timing_->beatSeconds(), timing_->beatsPerBar, timing_->firstDownbeatSeconds};
   barLoop_.emplace(grid, app_.practice.BarsPerStep);
   barLoop_->restart(app_.engine.audio().streamSeconds(kBackingTrackChannel).value_or(0));
   // The position of the track is read every frame: a step comes at most a

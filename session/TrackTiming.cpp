@@ -31,6 +31,10 @@ std::optional<int> wholeNumberAt(const nlohmann::json& object, const char* key) 
 
 }  // namespace
 
+bool timingFitsLength(const TrackTiming& timing, double decodedSeconds) {
+  return std::fabs(decodedSeconds - timing.loopSeconds()) <= kTrackLengthToleranceSeconds;
+}
+
 std::optional<TrackTiming> trackTimingFor(const engine::Files& files, const std::string& trackFile) {
   const std::string stem = std::filesystem::path(trackFile).stem().string();
   if (stem.empty()) return std::nullopt;

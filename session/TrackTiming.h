@@ -28,6 +28,20 @@ struct TrackTiming {
   bool operator==(const TrackTiming&) const = default;
 };
 
+// How far a track's decoded length may lie from its timing's loopSeconds().
+// tools/tracks renders each loop as exactly bars * beatsPerBar beats of
+// frames (its lead-in is the tail of the previous pass, inside that length;
+// the frame count is truncated, losing less than one frame when a beat is no
+// whole number of them) and oggenc keeps that count exactly. 5 ms is 110
+// frames at the tracks' 22050 Hz, far above what rendering loses, and well
+// under the 16.7 ms of a display frame by which a step of the bar loop may
+// come late anyway; a file further off is not the loop its timing describes.
+inline constexpr double kTrackLengthToleranceSeconds = 0.005;
+
+// Whether a track whose one pass decodes to `decodedSeconds` is the loop
+// that its timing describes.
+bool timingFitsLength(const TrackTiming& timing, double decodedSeconds);
+
 // The timing of the track file named as the session names it
 // ("backing_c_major.ogg"), read from "audio/<stem>.json" among the
 // resources. Nothing when that file is missing, damaged or implausible:

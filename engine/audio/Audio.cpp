@@ -52,6 +52,11 @@ double Audio::tempo(int channel) const { return session_->tempo(channel); }
 
 std::optional<double> Audio::streamSeconds(int channel) const { return session_->streamSeconds(channel); }
 
+std::optional<double> Audio::lengthSeconds(const AudioStream& stream) const {
+  if (stream.session_.lock() != session_) return std::nullopt;
+  return session_->streamLength(stream.id_);
+}
+
 bool Audio::startMetronome(const MetronomeBeats& beats) { return session_->startMetronome(beats); }
 
 void Audio::stopMetronome() { session_->stopMetronome(); }

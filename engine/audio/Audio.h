@@ -81,6 +81,9 @@ class Audio {
   // channel has nothing playing or paused. Cheap, and safe while a device
   // renders on its own thread.
   [[nodiscard]] std::optional<double> streamSeconds(int channel) const;
+  // The seconds one pass of the stream's file decodes to, known without
+  // decoding it; nothing for another Audio's stream or a backend that cannot tell.
+  [[nodiscard]] std::optional<double> lengthSeconds(const AudioStream& stream) const;
 
   // Clicks each beat on its exact frame in the mix, the accent on beat 1 of
   // each bar. While the followed channel has a stream, its beats are those

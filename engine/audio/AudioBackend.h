@@ -42,6 +42,9 @@ class AudioBackend {
   // The stream's own time of the frame heard now on the channel; nothing
   // once its stream has ended. Cheap and safe while a device renders.
   [[nodiscard]] virtual std::optional<double> streamSeconds(int /*channel*/) const { return std::nullopt; }
+  // The seconds one pass of a loaded stream's file decodes to, as its
+  // decoder tells without decoding it; nothing where the backend cannot tell.
+  [[nodiscard]] virtual std::optional<double> streamLength(int /*stream*/) const { return std::nullopt; }
 
   // False when a sound cannot be read; a start replaces a running metronome.
   // RMS of the mix heard over about the last 100 ms, dBFS; -120 for silence.

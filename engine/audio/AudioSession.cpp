@@ -258,6 +258,11 @@ std::optional<double> AudioSession::streamSeconds(int channel) const {
   return backend_->streamSeconds(channel);
 }
 
+std::optional<double> AudioSession::streamLength(int stream) const {
+  if (!backend_ || !streams_.contains(stream)) return std::nullopt;
+  return backend_->streamLength(stream);
+}
+
 bool AudioSession::startMetronome(const MetronomeBeats& beats) {
   if (!backend_ || !backend_->startMetronome(beats)) return false;
   metronomeOn_ = true;

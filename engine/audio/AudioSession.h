@@ -57,6 +57,7 @@ class AudioSession {
   void setTempo(int channel, double ratio);
   [[nodiscard]] double tempo(int channel) const;
   [[nodiscard]] std::optional<double> streamSeconds(int channel) const;
+  [[nodiscard]] std::optional<double> streamLength(int stream) const;
   bool startMetronome(const MetronomeBeats& beats);
   void stopMetronome();
   [[nodiscard]] bool metronomeOn() const { return metronomeOn_; }

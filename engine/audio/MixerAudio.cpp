@@ -97,6 +97,12 @@ std::optional<double> MixerAudio::streamSeconds(int channel) const {
   return seconds;
 }
 
+std::optional<double> MixerAudio::streamLength(int stream) const {
+  const auto found = streams_.find(stream);
+  if (found == streams_.end() || found->second.seconds <= 0) return std::nullopt;
+  return found->second.seconds;
+}
+
 std::vector<float> MixerAudio::mixReady(const std::filesystem::path& file, double gain) {
   std::optional<Sound> sound = decodeSound(file);
   if (!sound) return {};

@@ -46,6 +46,7 @@ class MixerAudio : public AudioBackend {
 
   void setTempo(int channel, double ratio) override;
   [[nodiscard]] std::optional<double> streamSeconds(int channel) const override;
+  [[nodiscard]] std::optional<double> streamLength(int stream) const override;
   [[nodiscard]] double outputLevelDb() const override;
   bool startMetronome(const MetronomeBeats& beats) override;
   void stopMetronome() override;

@@ -30,10 +30,12 @@ VorbisFileSource::VorbisFileSource(std::unique_ptr<File> file, int rate, int cha
 
 VorbisFileSource::~VorbisFileSource() = default;
 
-double VorbisFileSource::seconds() const {
-  const ogg_int64_t frames = ov_pcm_total(&file_->vorbis, -1);
-  return frames > 0 ? static_cast<double>(frames) / rate_ : 0.0;
+std::int64_t VorbisFileSource::frames() const {
+  const ogg_int64_t total = ov_pcm_total(&file_->vorbis, -1);
+  return total > 0 ? static_cast<std::int64_t>(total) : 0;
 }
+
+double VorbisFileSource::seconds() const { return static_cast<double>(frames()) / rate_; }
 
 std::size_t VorbisFileSource::read(float* out, std::size_t frames) {
   std::size_t done = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -21,7 +22,10 @@ class VorbisFileSource : public FrameSource {
   [[nodiscard]] int rate() const override { return rate_; }
   [[nodiscard]] int channels() const override { return channels_; }
   std::size_t read(float* out, std::size_t frames) override;
-  // One pass of the file.
+  // One pass of the file, in frames and in seconds, as the stream's last
+  // granule position gives it: known without decoding. 0 when the file
+  // does not tell.
+  [[nodiscard]] std::int64_t frames() const;
   [[nodiscard]] double seconds() const;
 
  private:

@@ -54,7 +54,9 @@ void fitWindowToScreen(SDL_Window* window) {
 
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors) {
   // One window per documents folder. Where no lock file can be made the
-  // folder takes no writes either, so the app runs as it would without.
+  // folder takes no writes either, so the app runs as it would without; a
+  // lock file that is there but cannot be locked stops the start, since a
+  // second window could be writing the same files.
   std::optional<InstanceLock> lock;
   if (!settings.documentsDir.empty()) {
     std::error_code ignored;
@@ -63,6 +65,10 @@ int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::os
     if (lock->state() == InstanceLockState::HeldByAnother) {
       errors << settings.identity.name << ": already running on " << settings.documentsDir.string() << "\n";
       return kExitAlreadyRunning;
+    }
+    if (lock->state() == InstanceLockState::Unusable) {
+      errors << settings.identity.name << ": cannot lock " << lock->file().string() << ": " << lock->reason() << "\n";
+      return kExitCannotLock;
     }
   }
   // The window's class names its desktop entry, so that a desktop shows the

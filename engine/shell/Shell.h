@@ -52,10 +52,17 @@ int runHeadless(const ShellSettings& settings, const AppStarter& starter, std::o
 // instance already works on.
 inline constexpr int kExitAlreadyRunning = 3;
 
+// The status of a desktop start whose documents folder has a lock file that
+// cannot be locked (a folder, a link, a FIFO, a file it may not open).
+inline constexpr int kExitCannotLock = 4;
+
 // Runs the app in a window at real time; a script, when given, drives it.
 // It holds the documents folder's instance lock for its whole run; a second
 // start on the same folder writes "NAME: already running on FOLDER" and
-// returns kExitAlreadyRunning. The headless shell takes no lock.
+// returns kExitAlreadyRunning, and a start whose lock file cannot be locked
+// writes "NAME: cannot lock FOLDER/NAME.lock: REASON" and returns
+// kExitCannotLock. A read-only folder runs without a lock. The headless
+// shell takes no lock.
 int runDesktop(const ShellSettings& settings, const AppStarter& starter, std::ostream& errors);
 
 // The whole program: parses the arguments and runs the chosen shell. With

@@ -114,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"downbeat past the first bar",
                    R"({"bpm": 90, "beatsPerBar": 4, "bars": 8, "firstDownbeatSeconds": 3})", false}));
 
+// A track's decoded length against its timing: the shipped tracks' 8 bars
+// of 4 at 90 a minute are 470400 frames at 22050 Hz, their lead-in within.
+struct LengthCase {
+  const char* name;
+  double frames;  // at 22050 Hz
+  bool fits;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
+class TrackLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TrackLength, FitsTheTimingOnlyWithinTheTolerance) {
+  const TrackTiming timing{.bpm = 90, .beatsPerBar = 4, .bars = 8, .firstDownbeatSeconds = 256 / 22050.0};
+  EXPECT_EQ(timingFitsLength(timing, GetParam().frames / 22050), GetParam().fits);
+}
+
+// 5 ms is 110.25 frames.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrackLength,
+    ::testing::Values(LengthCase{"Exact", 470400, true}, LengthCase{"AFrameShort", 470399, true},
+                      LengthCase{"AFrameLong", 470401, true}, LengthCase{"110FramesShort", 470290, true},
+                      LengthCase{"110FramesLong", 470510, true}, LengthCase{"111FramesShort", 470289, false},
+                      LengthCase{"111FramesLong", 470511, false}, LengthCase{"WithTheLeadInAgain", 470400 + 256, false},
+                      LengthCase{"WithoutTheLeadIn", 470400 - 256, false}, LengthCase{"AThird", 156800, false},
+                      LengthCase{"ABarShort", 470400 - 58800, false}, LengthCase{"TwoPasses", 2 * 470400, false},
+                      LengthCase{"Nothing", 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TimingFile, EmptyOrUnknownTrackNamesReadNothing) {
   const engine::Files files(kResources, kResources);
   EXPECT_FALSE(trackTimingFor(files, "").has_value());

@@ -15,7 +15,8 @@ namespace testsupport {
 struct HeadlessApp {
   std::ostringstream console;  // outlives the engine, whose scenes write to it as they go
   std::unique_ptr<engine::Engine> engine;
-  nimbrel::AppState* state = nullptr;  // kept alive by the engine
+  nimbrel::AppState* state = nullptr;                      // kept alive by the engine
+  std::filesystem::path resources = NIMBREL_RESOURCE_DIR;  // the resource tree start() gives the engine
 
   // Starts the app; `adjust` may change the start-up options first. The
   // sound goes to `audio`, by default a RecordingAudio that plays nothing.
@@ -23,7 +24,7 @@ struct HeadlessApp {
              const std::function<void(nimbrel::StartupOptions&)>& adjust = nullptr,
              std::unique_ptr<engine::AudioBackend> audio = nullptr) {
     engine::EngineOptions o;
-    o.resourceDir = NIMBREL_RESOURCE_DIR;
+    o.resourceDir = resources;
     o.documentsDir = documents;
     if (!audio) audio = std::make_unique<engine::RecordingAudio>();
     engine = std::make_unique<engine::Engine>(o, std::move(audio));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 
 namespace engine {
@@ -21,6 +22,13 @@ TEST(RecordingAudio, LoadsOnlyFilesThatCanBeRead) {
   EXPECT_EQ(second, 2);
   EXPECT_EQ(audio.calls(), (std::vector<std::string>{"load backing_C_major.ogg", "load missing.ogg failed",
                                                      "load data failed", "load backing_A_minor.ogg"}));
+}
+
+TEST(RecordingAudio, DecodesNothingSoKnowsNoStreamsLength) {
+  Audio audio(std::make_unique<RecordingAudio>());
+  const auto stream = audio.loadStream(dataDir / "backing_C_major.ogg");
+  ASSERT_TRUE(stream);
+  EXPECT_FALSE(audio.lengthSeconds(*stream));
 }
 
 TEST(RecordingAudio, WritesDownEveryCall) {

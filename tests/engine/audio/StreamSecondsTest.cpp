@@ -147,5 +147,39 @@ TEST(StreamTime, ThroughATempoChangeRunsAtOneThenTheOtherWithNoJump) {
   if (switched >= 0) RecordProperty("switchMs", std::to_string((switched - changeFrame) / kRate * 1000));
 }
 
+// How long a pass of each stream is, in frames of its own rate, told by
+// its decoder when it is loaded (an Ogg file's last granule position) and
+// the same while it plays; nothing for a stream that is gone or is another
+// Audio's.
+TEST(StreamLength, IsWhatOnePassOfTheFileDecodesTo) {
+  MixHarness mix;
+  struct Made {
+    std::filesystem::path file;
+    double frames;
+    int rate;
+  };
+  const std::vector<Made> files{
+      {mix.ogg("track.ogg", testfiles::sine(220, 22050, 1, 3, 0.3)), 3 * 22050, 22050},
+      {mix.ogg("cut.ogg", testfiles::constant(0.2F, 22050, 1, 22050 + 7)), 22050 + 7, 22050},
+      {mix.ogg("stereo.ogg", testfiles::constant(0.2F, 44100, 2, 1001)), 1001, 44100},
+      {mix.wav("short.wav", testfiles::constant(0.2F, 48000, 1, 4800)), 4800, 48000},
+  };
+  for (const Made& made : files) {
+    auto stream = mix.audio().loadStream(made.file);
+    ASSERT_TRUE(stream) << made.file;
+    EXPECT_DOUBLE_EQ(mix.audio().lengthSeconds(*stream).value_or(-1), made.frames / made.rate) << made.file;
+    ASSERT_TRUE(mix.audio().play(*stream, 1, -1));
+    mix.clock().advanceBy(500);
+    EXPECT_DOUBLE_EQ(mix.audio().lengthSeconds(*stream).value_or(-1), made.frames / made.rate) << made.file;
+    mix.audio().release(*stream);
+    EXPECT_FALSE(mix.audio().lengthSeconds(*stream)) << "a released stream";
+  }
+  MixHarness other;
+  const auto elsewhere = other.audio().loadStream(files[0].file);
+  ASSERT_TRUE(elsewhere);
+  EXPECT_FALSE(mix.audio().lengthSeconds(*elsewhere)) << "another Audio's stream";
+  EXPECT_TRUE(other.audio().lengthSeconds(*elsewhere));
+}
+
 }  // namespace
 }  // namespace engine
