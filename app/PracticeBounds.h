@@ -4,9 +4,10 @@
 
 namespace nimbrel::practice_bounds {
 
-inline constexpr double kPositionSeconds = 86400;  // one position on screen for a day
-inline constexpr int kPosition = 999;              // positions of a lesson, from 1
-inline constexpr int kCount = 100000;              // plays, runs, notes of one row
+// One position on screen for a year: the app may be left open on it.
+inline constexpr double kPositionSeconds = 366.0 * 86400;
+inline constexpr int kPosition = 999;  // positions of a lesson, from 1
+inline constexpr int kCount = 100000;  // plays, runs, notes of one row
 inline constexpr int kEvenness = 100;
 // A lesson's total: more than thirty years of practice every hour of every day.
 inline constexpr double kLessonSeconds = 1e9;

@@ -60,6 +60,21 @@ struct DayMinutes {
   double minutes = 0;
 };
 
+// One position visit as the CSV export writes it, its listen runs summed.
+struct ExportedVisit {
+  long long id = 0;        // the row's id, in the order written: pages follow it
+  std::string lesson;      // Appid, as stored
+  std::string instrument;  // InstrumentType, as stored
+  long long position = 0;
+  double seconds = 0;
+  std::string started;
+  long long plays = 0;
+  long long listens = 0;
+  long long right = 0;  // notes right over its listen runs
+  long long wrong = 0;  // notes wrong over its listen runs
+  bool operator==(const ExportedVisit&) const = default;
+};
+
 // A position by its listen-mode results: the most wrong notes a run first.
 struct WeakPosition {
   std::string lesson;
@@ -127,10 +142,14 @@ class PracticeLog {
   // Reads give only rows whose values a person can practise
   // (app/PracticeBounds.h): others are damage and are left out.
 
-  // One CSV row per position visit, with a header row:
-  // Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong
-  // (right and wrong summed over its listen runs). False when the file cannot be written.
-  bool exportCsv(const std::filesystem::path& file) const;
+  // For the export, read a page at a time (app/PracticeLogExport.cpp). They
+  // never wait for another program's lock, which would hold up the frame:
+  // nullopt when the record cannot be read now.
+  // Up to `limit` position visits with ids above `afterId`, in id order;
+  // empty past the last one.
+  std::optional<std::vector<ExportedVisit>> visitsAfter(long long afterId, int limit) const;
+  // The highest id of a position visit, 0 for none: how far the pages go.
+  std::optional<long long> lastVisitId() const;
 
   // The open file and what waits to be written into it (app/PracticeLogSql.h).
   struct Db;

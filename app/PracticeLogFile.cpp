@@ -41,7 +41,7 @@ INSERT INTO lesson_totals(Appid, InstrumentType, seconds, lastPractised, listens
   FROM practice p LEFT JOIN (SELECT practice, COUNT(*) AS runs, SUM(notesWrong = 0) AS clean FROM listens
                              WHERE notesRight BETWEEN 0 AND 100000 AND notesWrong BETWEEN 0 AND 100000
                              GROUP BY practice) l ON l.practice = p.rowid
-  WHERE p.seconds BETWEEN 0 AND 86400 AND p.position BETWEEN 1 AND 999
+  WHERE p.seconds BETWEEN 0 AND 31622400 AND p.position BETWEEN 1 AND 999
   GROUP BY p.Appid, p.InstrumentType;
 )";
 

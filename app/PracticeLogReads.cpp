@@ -19,27 +19,6 @@ std::optional<Instrument> instrumentOf(sqlite3_stmt* statement, int column) {
   return storedInstrumentFromCode(columnText(statement, column));
 }
 
-std::string within(const TableColumns& table, const char* alias, const char* column, double high) {
-  if (!table.has(column)) return "";
-  return std::string(" AND ") + alias + "." + quotedName(column) + " BETWEEN 0 AND " + std::to_string(high);
-}
-
-// The position visits a person can have made; others are damage.
-std::string practisable(const TableColumns& practice, const char* alias) {
-  std::string where = std::string(alias) + ".seconds BETWEEN 0 AND " + std::to_string(bounds::kPositionSeconds);
-  if (practice.has("position"))
-    where += std::string(" AND ") + alias + ".position BETWEEN 1 AND " + std::to_string(bounds::kPosition);
-  where += within(practice, alias, "plays", bounds::kCount) + within(practice, alias, "listens", bounds::kCount);
-  return where;
-}
-
-std::string practisableRuns(const TableColumns& listens, const char* alias) {
-  return std::string("1") + within(listens, alias, "notesRight", bounds::kCount) +
-         within(listens, alias, "notesWrong", bounds::kCount) +
-         within(listens, alias, "seconds", bounds::kPositionSeconds) +
-         within(listens, alias, "evenness", bounds::kEvenness);
-}
-
 Statement prepared(sqlite3* db, const std::string& sql) { return prepare(db, sql.c_str()); }
 
 }  // namespace

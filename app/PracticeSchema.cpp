@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "app/PracticeBounds.h"
 #include "app/PracticeLogSql.h"
 
 namespace nimbrel {
@@ -11,6 +12,8 @@ namespace nimbrel {
 using namespace practice_sql;
 
 namespace {
+
+namespace bounds = practice_bounds;
 
 const std::map<std::string, std::vector<std::string>>& knownColumns() {
   static const std::map<std::string, std::vector<std::string>> kColumns{
@@ -66,6 +69,11 @@ SchemaRead readTable(sqlite3* db, const std::string& table, TableColumns& column
   return step == SQLITE_DONE ? SchemaRead::Read : stepFailure(step);
 }
 
+std::string within(const TableColumns& table, const char* alias, const char* column, double high) {
+  if (!table.has(column)) return "";
+  return std::string(" AND ") + alias + "." + quotedName(column) + " BETWEEN 0 AND " + std::to_string(high);
+}
+
 }  // namespace
 
 std::string quotedName(const std::string& name) {
@@ -102,6 +110,21 @@ std::optional<std::string> TableColumns::insertSql(const char* table,
   if (!any) return std::nullopt;
   for (const auto& [name, literal] : requiredOthers) add(name, literal);
   return "INSERT INTO " + quotedName(table) + "(" + names + ") VALUES(" + values + ")";
+}
+
+std::string practisable(const TableColumns& practice, const char* alias) {
+  std::string where = std::string(alias) + ".seconds BETWEEN 0 AND " + std::to_string(bounds::kPositionSeconds);
+  if (practice.has("position"))
+    where += std::string(" AND ") + alias + ".position BETWEEN 1 AND " + std::to_string(bounds::kPosition);
+  where += within(practice, alias, "plays", bounds::kCount) + within(practice, alias, "listens", bounds::kCount);
+  return where;
+}
+
+std::string practisableRuns(const TableColumns& listens, const char* alias) {
+  return std::string("1") + within(listens, alias, "notesRight", bounds::kCount) +
+         within(listens, alias, "notesWrong", bounds::kCount) +
+         within(listens, alias, "seconds", bounds::kPositionSeconds) +
+         within(listens, alias, "evenness", bounds::kEvenness);
 }
 
 SchemaRead readSchema(sqlite3* db, RecordSchema& schema) {

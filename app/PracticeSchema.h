@@ -42,6 +42,11 @@ enum class SchemaRead { Read, Busy, Failed };
 // the schema from being read now.
 SchemaRead readSchema(sqlite3* db, RecordSchema& schema);
 
+// SQL conditions on a row of practice (or of listens) under `alias`: true
+// for the values a person can practise (app/PracticeBounds.h).
+std::string practisable(const TableColumns& practice, const char* alias);
+std::string practisableRuns(const TableColumns& listens, const char* alias);
+
 // A name from the file, quoted so that SQL takes it as a name whatever it holds.
 std::string quotedName(const std::string& name);
 

@@ -1,6 +1,7 @@
 // The practice record's queries over a record of 100,000 position visits:
-// what the lessons window asks when it opens (goal: under 20 ms), and what
-// the progress screen asks.
+// what the lessons window asks when it opens (goal: under 20 ms), what the
+// progress screen asks, and its CSV export, a page a frame (goal: a frame's
+// page well under the 16.7 ms of a frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "app/CalendarDays.h"
+#include "app/PracticeExport.h"
 #include "app/PracticeLog.h"
+#include "engine/time/Scheduler.h"
 
 namespace {
 
@@ -80,6 +83,62 @@ void MostPractisedAndWeakest(benchmark::State& state) {
   }
 }
 BENCHMARK(MostPractisedAndWeakest)->Unit(benchmark::kMillisecond);
+
+nimbrel::LessonDescriptions lessonNames() {
+  nimbrel::LessonDescriptions names;
+  for (int lesson = 0; lesson < kLessons; ++lesson) names["lesson-" + std::to_string(lesson)] = "C Major Pentatonic";
+  return names;
+}
+
+// The record's part of a frame of the export: a page of rows read.
+void ReadOneExportPage(benchmark::State& state) {
+  auto& log = *fixture().log;
+  const int rows = nimbrel::ExportPacing{}.rowsPerFrame;
+  long long after = 0;
+  for (auto _ : state) {
+    const auto page = log.visitsAfter(after, rows);
+    after = page && static_cast<int>(page->size()) == rows ? page->back().id : 0;
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(ReadOneExportPage)->Unit(benchmark::kMillisecond);
+
+// One frame of the export: a page of rows read, made CSV text and written.
+void ExportOneFrame(benchmark::State& state) {
+  auto& made = fixture();
+  const auto names = lessonNames();
+  engine::Scheduler clock;
+  clock.advanceBy(0);
+  std::unique_ptr<nimbrel::PracticeExport> job;
+  for (auto _ : state) {
+    if (!job || !job->running()) {
+      state.PauseTiming();
+      job.reset();
+      job = std::make_unique<nimbrel::PracticeExport>(clock, *made.log, made.folder / "NimbrelPractice.csv", names,
+                                                      nimbrel::PracticeExport::Listener{});
+      job->start();
+      state.ResumeTiming();
+    }
+    clock.advanceBy(1000.0 / engine::kFramesPerSecond);
+  }
+  state.counters["rowsPerFrame"] = nimbrel::ExportPacing{}.rowsPerFrame;
+}
+BENCHMARK(ExportOneFrame)->Unit(benchmark::kMillisecond);
+
+// The whole record, every frame run at once: the export's cost in all.
+void ExportWholeRecord(benchmark::State& state) {
+  auto& made = fixture();
+  const auto names = lessonNames();
+  engine::Scheduler clock;
+  clock.advanceBy(0);
+  for (auto _ : state) {
+    nimbrel::PracticeExport job(clock, *made.log, made.folder / "NimbrelPractice.csv", names, {});
+    job.start();
+    while (job.running()) clock.advanceBy(1000.0 / engine::kFramesPerSecond);
+  }
+  state.counters["rows"] = kVisits;
+}
+BENCHMARK(ExportWholeRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

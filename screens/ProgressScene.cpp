@@ -111,6 +111,7 @@ void ProgressScene::showRecordStatus() {
 
 void ProgressScene::destroy(engine::Group& view) {
   (void)view;
+  export_.reset();  // an export under way stops, its temporary file removed
   recordRetry_.reset();
   content_.reset();
   view_ = nullptr;
@@ -248,6 +249,7 @@ void ProgressScene::openAt(const LessonRecord& lesson, Instrument instrument, in
 void ProgressScene::buildExport(engine::Group& view) {
   const auto& d = state_.engine.display();
   auto button = d.newGroup(&view);
+  exportButton_ = button;
   button->setName("exportCsv");
   auto face = d.newRect(button.get(), 190, 48);
   face->x = 119;
@@ -271,16 +273,23 @@ void ProgressScene::buildExport(engine::Group& view) {
 }
 
 void ProgressScene::exportRecord() {
+  if (export_ && export_->running()) return;
   const auto file = state_.engine.files().documentsPath(kPracticeCsvFileName);
-  std::string message;
-  if (!state_.practiceLog) {
-    message = "No practice record is kept on this device: nothing to export";
-  } else if (!file || !state_.practiceLog->exportCsv(*file)) {
-    message = "The record could not be exported into the documents folder";
-  } else {
-    message = "Exported to " + file->string();
+  if (!state_.practiceLog || !file) {
+    export_.reset();
+    exportMessage_->setText(!state_.practiceLog ? "No practice record is kept on this device: nothing to export"
+                                                : "The record could not be exported into the documents folder");
+    return;
   }
-  if (exportMessage_) exportMessage_->setText(message);
+  LessonDescriptions lessons;
+  for (const auto& [id, row] : catalogue_) lessons.emplace(id, row.Description);
+  export_ = std::make_unique<PracticeExport>(
+      state_.engine.scheduler(), *state_.practiceLog, *file, lessons, [this](const ExportProgress& progress) {
+        exportMessage_->setText(progress.message);
+        const bool running = progress.stage == ExportStage::Writing || progress.stage == ExportStage::Busy;
+        exportButton_->alpha = running ? 0.5 : 1;
+      });
+  export_->start();
 }
 
 }  // namespace nimbrel

@@ -4,9 +4,11 @@
 // most, the weakest positions by listen mode (a tap opens the lesson there)
 // and the export of the record as CSV.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/AppState.h"
+#include "app/PracticeExport.h"
 #include "catalogue/LessonRecord.h"
 #include "engine/scene/Scene.h"
 #include "screens/ProgressChart.h"
@@ -43,6 +45,8 @@ class ProgressScene : public engine::Scene {
   engine::Group* view_ = nullptr;
   std::shared_ptr<engine::Group> content_;
   engine::ScopedTimer recordRetry_;
+  std::shared_ptr<engine::Group> exportButton_;
+  std::unique_ptr<PracticeExport> export_;  // while one runs, and after, with its last message
   engine::KeyListener keys_;
 };
 

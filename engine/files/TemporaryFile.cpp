@@ -48,7 +48,9 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     std::string pattern =
         (target.parent_path() / (target.filename().string() + std::string(kPartialMarker) + "XXXXXX")).string();
-    UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
+    // mkostemp creates the name exclusively, so it never opens a link
+    // planted there; O_NOFOLLOW says the same to any open that would.
+    UniqueFd fd{::mkostemp(pattern.data(), O_CLOEXEC | O_NOFOLLOW)};
     if (!fd.valid()) {
       return;
     }

@@ -8,6 +8,7 @@
 
 #include "app/CalendarDays.h"
 #include "app/PracticeLog.h"
+#include "support/PracticeCsvFile.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
@@ -132,11 +133,92 @@ TEST(PracticeLog, TheCsvHasOneRowPerPositionVisit) {
                                       shown(2, 5, "2026-12-24T08:01:01")},
                           "2026-12-24T08:01:06"));
   const auto csv = r.dir / "export.csv";
-  ASSERT_TRUE(r.log->exportCsv(csv));
-  EXPECT_EQ(readAll(csv), "Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong\n" +
-                              std::string(kLesson) + ",Bass4,1,61.5,2026-12-24T08:00:00,3,2,30,2\n" + kLesson +
-                              ",Bass4,2,5,2026-12-24T08:01:01,0,0,0,0\n");
-  EXPECT_FALSE(r.log->exportCsv(r.dir / "no-such-folder" / "export.csv"));
+  ASSERT_EQ(testsupport::exportToEnd(*r.log, csv, {{kLesson, "C Major"}}).stage, ExportStage::Done);
+  EXPECT_EQ(readAll(csv),
+            "Appid,InstrumentType,position,seconds,started,plays,listens,right,wrong,lessonName,instrumentName\n" +
+                std::string(kLesson) + ",Bass4,1,61.500,2026-12-24T08:00:00,3,2,30,2,C Major,Bass\n" + kLesson +
+                ",Bass4,2,5.000,2026-12-24T08:01:01,0,0,0,0,C Major,Bass\n");
+  EXPECT_NE(testsupport::exportToEnd(*r.log, r.dir / "no-such-folder" / "export.csv").stage, ExportStage::Done);
+}
+
+TEST(PracticeLog, TheExportReadsPagesInTheOrderWrittenWithTheListenRunsSummed) {
+  Record r;
+  EXPECT_EQ(r.log->lastVisitId(), 0);
+  EXPECT_EQ(r.log->visitsAfter(0, 10), std::vector<ExportedVisit>{});
+  for (int visit = 0; visit < 3; ++visit) {
+    const auto id = r.log->beginVisit(kLesson, Instrument::Bass4, "2026-12-24T08:00:00");
+    ASSERT_TRUE(
+        r.log->addPositions(*id,
+                            std::vector{shown(1, 10, "2026-12-24T08:00:00", visit, {{15, 2, 9, 88}, {14, 1, 9, 80}}),
+                                        shown(2, 20.5, "2026-12-24T08:00:10")},
+                            "2026-12-24T08:00:31"));
+  }
+  EXPECT_EQ(r.log->lastVisitId(), 6);
+  std::vector<long long> ids;
+  for (long long after = 0;;) {
+    const auto page = r.log->visitsAfter(after, 4);
+    ASSERT_TRUE(page);
+    if (page->empty()) break;
+    EXPECT_LE(page->size(), 4u);
+    for (const auto& visit : *page) ids.push_back(visit.id);
+    after = page->back().id;
+  }
+  EXPECT_EQ(ids, (std::vector<long long>{1, 2, 3, 4, 5, 6}));
+  const auto last = r.log->visitsAfter(2, 2);
+  ASSERT_TRUE(last);
+  ASSERT_EQ(last->size(), 2u);
+  const ExportedVisit& third = (*last)[0];
+  EXPECT_EQ(third.id, 3);
+  EXPECT_EQ(third.lesson, kLesson);
+  EXPECT_EQ(third.instrument, "Bass4");
+  EXPECT_EQ(third.position, 1);
+  EXPECT_DOUBLE_EQ(third.seconds, 10);
+  EXPECT_EQ(third.started, "2026-12-24T08:00:00");
+  EXPECT_EQ(third.plays, 1);
+  EXPECT_EQ(third.listens, 2);
+  EXPECT_EQ(third.right, 29);
+  EXPECT_EQ(third.wrong, 3);
+  EXPECT_EQ((*last)[1].right, 0) << "a position without listen runs";
+}
+
+TEST(PracticeLog, TheExportSumsAreNotCutTo32Bits) {
+  Record r;
+  const auto id = r.log->beginVisit(kLesson, Instrument::Guitar, "2026-12-24T08:00:00");
+  ASSERT_TRUE(r.log->addPositions(*id, std::vector{shown(1, 10, "2026-12-24T08:00:00", 0, {{90'000, 0, 9, 88}})},
+                                  "2026-12-24T08:00:10"));
+  // 40,000 runs of 100,000 notes each: more than 32 bits hold in all.
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(r.file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                           "INSERT INTO listens(practice, notesRight, notesWrong, seconds, evenness) "
+                           "SELECT 1, 100000, 0, 9, 88 FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+  }
+  const auto page = r.log->visitsAfter(0, 1);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->size(), 1u);
+  EXPECT_EQ((*page)[0].right, 4'000'090'000LL);
+}
+
+TEST(PracticeLog, TheExportReadsDoNotWaitForAnotherProgramsLock) {
+  Record r;
+  const auto id = r.log->beginVisit(kLesson, Instrument::Guitar, "2026-12-24T08:00:00");
+  ASSERT_TRUE(r.log->addPositions(*id, std::vector{shown(1, 10, "2026-12-24T08:00:00")}, "2026-12-24T08:00:10"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(r.file.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(r.log->visitsAfter(0, 10));
+  EXPECT_FALSE(r.log->lastVisitId());
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  const auto page = r.log->visitsAfter(0, 10);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->size(), 1u);
+  EXPECT_EQ(r.log->lastVisitId(), 1);
 }
 
 TEST(PracticeLog, AWriteForNoVisitKeepsNothing) {

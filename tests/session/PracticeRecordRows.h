@@ -2,13 +2,12 @@
 // The practice record as the app left it in a documents folder, read back
 // through its CSV export: one row per position visit, in the order written.
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/PracticeLog.h"
+#include "engine/files/FileIO.h"
+#include "support/PracticeCsvFile.h"
 
 namespace testsupport {
 
@@ -18,6 +17,7 @@ struct PracticeRow {
   double seconds = 0;
   std::string started;
   int plays = 0, listens = 0, right = 0, wrong = 0;
+  std::string lessonName, instrumentName;
 };
 
 struct PracticeRecordRead {
@@ -26,14 +26,6 @@ struct PracticeRecordRead {
   std::vector<PracticeRow> rows;
 };
 
-inline std::vector<std::string> csvCells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  std::istringstream in(line);
-  while (std::getline(in, cell, ',')) cells.push_back(cell);
-  return cells;
-}
-
 // Opens the record the way start-up does and exports it beside it.
 inline PracticeRecordRead readPracticeRecord(const std::filesystem::path& documents) {
   PracticeRecordRead read;
@@ -41,16 +33,16 @@ inline PracticeRecordRead readPracticeRecord(const std::filesystem::path& docume
   read.setAside = opened.setAside.has_value();
   if (!opened.log) return read;
   const auto csv = documents.parent_path() / "practice-export.csv";
-  if (!opened.log->exportCsv(csv)) return read;
+  if (exportToEnd(*opened.log, csv).stage != nimbrel::ExportStage::Done) return read;
+  const auto text = engine::readWholeFile(csv);
+  if (!text) return read;
   read.opened = true;
-  std::ifstream in(csv);
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    const auto c = csvCells(line);
-    if (c.size() < 9) continue;
+  auto records = csvRecords(*text);
+  if (!records.empty()) records.erase(records.begin());  // the header
+  for (const auto& c : records) {
+    if (c.size() != 11) continue;
     read.rows.push_back({c[0], c[1], std::stoi(c[2]), std::stod(c[3]), c[4], std::stoi(c[5]), std::stoi(c[6]),
-                         std::stoi(c[7]), std::stoi(c[8])});
+                         std::stoi(c[7]), std::stoi(c[8]), c[9], c[10]});
   }
   return read;
 }
