@@ -157,7 +157,8 @@ void PracticeExport::finish() {
   temporary_.reset();
   syncFolder(target_.parent_path());
   progress_.percent = 100;
-  report(ExportStage::Done, "Exported " + std::to_string(progress_.rows) + " rows to " + target_.string());
+  const std::string rows = std::to_string(progress_.rows) + (progress_.rows == 1 ? " row" : " rows");
+  report(ExportStage::Done, "Exported " + rows + " to " + target_.string());
 }
 
 void PracticeExport::fail(const std::string& why) {
