@@ -8,6 +8,7 @@
 #include "app/PracticeLogFile.h"
 #include "app/PracticeLogSql.h"
 #include "app/PracticeWaiting.h"
+#include "engine/files/FileIO.h"
 
 namespace nimbrel {
 
@@ -105,7 +106,7 @@ class Transaction {
   // A visit of an earlier run may be in the file already: its row is used.
   std::optional<long long> existingVisit(const WaitingVisit& visit) {
     const auto& columns = db_.schema.visits;
-    if (!visit.fromEarlierRun || !columns.has("Appid") || !columns.has("started")) return std::nullopt;
+    if (!visit.mayBeWritten || !columns.has("Appid") || !columns.has("started")) return std::nullopt;
     auto query = prepare(sql_, "SELECT rowid FROM visits WHERE Appid = ? AND started = ? LIMIT 1");
     if (!query) return std::nullopt;
     bindText(query.get(), 1, visit.lesson);
@@ -117,11 +118,13 @@ class Transaction {
   bool alreadyWritten(long long visitRow, const PositionVisit& shown) {
     const auto& columns = db_.schema.practice;
     if (!columns.has("visit") || !columns.has("position") || !columns.has("started")) return false;
-    auto query = prepare(sql_, "SELECT 1 FROM practice WHERE visit = ? AND position = ? AND started = ? LIMIT 1");
+    auto query = prepare(
+        sql_, "SELECT 1 FROM practice WHERE visit = ? AND position = ? AND started = ? AND seconds = ? LIMIT 1");
     if (!query) return false;
     sqlite3_bind_int64(query.get(), 1, visitRow);
     sqlite3_bind_int(query.get(), 2, shown.position);
     bindText(query.get(), 3, shown.started);
+    sqlite3_bind_double(query.get(), 4, shown.seconds);
     return sqlite3_step(query.get()) == SQLITE_ROW;
   }
 
@@ -142,7 +145,7 @@ class Transaction {
     }
     rows_[key] = *row;
     for (const PositionVisit& shown : visit.positions) {
-      if (visit.fromEarlierRun && alreadyWritten(*row, shown)) continue;
+      if (visit.mayBeWritten && alreadyWritten(*row, shown)) continue;
       if ((code = writePosition(*row, visit, shown)) != SQLITE_OK) return code;
     }
     if (db_.schema.visits.has("ended")) {
@@ -243,7 +246,7 @@ PracticeLog::PracticeLog(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 PracticeLog::~PracticeLog() {
   // The owner is going too: what still waits stays in the waiting file.
   db_->whenWaiting = nullptr;
-  if (!flush()) saveWaiting(db_->file, db_->visits);
+  flush();
 }
 
 PracticeLog::Opened PracticeLog::open(const std::filesystem::path& file) {
@@ -255,12 +258,15 @@ PracticeLog::Opened PracticeLog::open(const std::filesystem::path& file) {
     return opened;
   }
   opened.setAside = db->setAside;
+  db->waitingFileThere = engine::fileKindAt(waitingFileOf(file)) != engine::FileKind::Missing;
   for (WaitingVisit& visit : loadWaiting(file)) {
     const long long key = visit.row ? *visit.row : db->nextLocalKey--;
     db->visits.emplace(key, std::move(visit));
   }
   opened.log.reset(new PracticeLog(std::move(db)));
-  if (opened.log->waiting()) opened.log->flush();
+  // A waiting file with nothing of use in it goes.
+  if (!opened.log->flush() || !opened.log->db_->waitingFileThere) return opened;
+  opened.log->db_->waitingFileThere = !saveWaiting(file, {});
   return opened;
 }
 
@@ -307,6 +313,7 @@ bool PracticeLog::waiting() const {
 
 bool PracticeLog::wait() {
   saveWaiting(db_->file, db_->visits);
+  db_->waitingFileThere = true;
   if (db_->whenWaiting) db_->whenWaiting();
   return false;
 }
@@ -318,6 +325,9 @@ bool PracticeLog::flush() {
     case RecordCheck::Busy: return wait();
     case RecordCheck::Unusable: db_->writeProblem = "it cannot be opened"; return wait();
   }
+  // A run that ends while it writes rows that waited leaves them in the
+  // waiting file, marked as perhaps written.
+  if (db_->waitingFileThere) saveWaiting(db_->file, db_->visits, WaitingState::Writing);
   Transaction write(*db_);
   const int code = write.writeAll();
   if (code == SQLITE_OK) {
@@ -326,7 +336,10 @@ bool PracticeLog::flush() {
   } else if (!busy(code)) {
     db_->writeProblem = problemOf(code, write.message());
   }
-  saveWaiting(db_->file, db_->visits);
+  if (db_->waitingFileThere || code != SQLITE_OK) {
+    saveWaiting(db_->file, db_->visits);
+    db_->waitingFileThere = waiting();
+  }
   if (code != SQLITE_OK && db_->whenWaiting) db_->whenWaiting();
   return code == SQLITE_OK;
 }

@@ -57,9 +57,11 @@ struct WaitingVisit {
   std::string ended;
   bool endedWritten = false;
   std::vector<PositionVisit> positions;  // not yet written
-  // From the waiting file of an earlier run, which may have been written
-  // just before that run ended: rows already in the file are not added twice.
+  // From the waiting file of an earlier run.
   bool fromEarlierRun = false;
+  // That run was writing it when it ended, and may have written it: rows
+  // already in the record are not added twice.
+  bool mayBeWritten = false;
 };
 
 struct PracticeLog::Db {
@@ -73,6 +75,7 @@ struct PracticeLog::Db {
   std::map<long long, WaitingVisit> visits;
   long long nextLocalKey = -1;  // keys of visits not yet in the file are negative
   std::optional<std::string> writeProblem;
+  bool waitingFileThere = false;  // rows of this run or an earlier one wait in it
   std::function<void()> whenWaiting;
   // Reads are const to their callers; what they learn of the file is not.
   mutable bool readRefused = false;

@@ -109,14 +109,16 @@ std::filesystem::path waitingFileOf(const std::filesystem::path& record) {
   return file;
 }
 
-bool saveWaiting(const std::filesystem::path& record, const std::map<long long, WaitingVisit>& visits) {
+bool saveWaiting(const std::filesystem::path& record, const std::map<long long, WaitingVisit>& visits,
+                 WaitingState state) {
   json list = json::array();
   for (const auto& [key, visit] : visits) {
     if (needsWriting(visit)) list.push_back(toJson(visit));
   }
   const auto file = waitingFileOf(record);
   if (list.empty()) return engine::fileKindAt(file) == engine::FileKind::Missing || engine::deleteFile(file);
-  return engine::writeFileAtomic(file, json{{"visits", list}}.dump(), {}, engine::AfterAPowerCut::NewNameStays);
+  const json saved{{"visits", list}, {"writing", state == WaitingState::Writing}};
+  return engine::writeFileAtomic(file, saved.dump(), {}, engine::AfterAPowerCut::NewNameStays);
 }
 
 std::vector<WaitingVisit> loadWaiting(const std::filesystem::path& record) {
@@ -125,10 +127,12 @@ std::vector<WaitingVisit> loadWaiting(const std::filesystem::path& record) {
   if (!text) return visits;
   const json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object() || !parsed.contains("visits") || !parsed["visits"].is_array()) return visits;
+  const bool writing = parsed.value("writing", json(false)) == json(true);
   int rows = 0;
   for (const json& item : parsed["visits"]) {
     auto visit = visitFrom(item);
     if (!visit) continue;
+    visit->mayBeWritten = writing;
     rows += static_cast<int>(visit->positions.size());
     if (rows > bounds::kWaitingRows) break;
     visits.push_back(std::move(*visit));

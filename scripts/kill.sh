@@ -6,7 +6,9 @@
 # file; after each kill the file on disk must be one whole save. Then KILLS
 # first launches are killed at moments spread over what they write (the
 # catalogue and the settings); each must leave nothing half made, and the
-# next launch must complete it.
+# next launch must complete it. Last, KILLS children are killed while they
+# practise (with the practice record free, and held locked by another
+# program): every position they left must be in the record afterwards.
 #   scripts/kill.sh [KILLS]
 # Exits non-zero if any kill leaves a broken file or a pile of temporaries.
 set -euo pipefail
@@ -22,9 +24,9 @@ cmake --build --preset asan --parallel "$(nproc)" --target app_tests
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-if NIMBREL_KILLS=$kills build-asan/bin/app_tests --gtest_filter='*/KilledSave.*:KilledFirstLaunch.*'; then
+if NIMBREL_KILLS=$kills build-asan/bin/app_tests --gtest_filter='*/KilledSave.*:KilledFirstLaunch.*:*/PracticeKill.*'; then
   echo "kill runs: $kills kills per case, passed"
 else
-  echo "kill runs: FAILED (replay: NIMBREL_KILLS=$kills build-asan/bin/app_tests --gtest_filter='*/KilledSave.*:KilledFirstLaunch.*')"
+  echo "kill runs: FAILED (replay: NIMBREL_KILLS=$kills build-asan/bin/app_tests --gtest_filter='*/KilledSave.*:KilledFirstLaunch.*:*/PracticeKill.*')"
   exit 1
 fi

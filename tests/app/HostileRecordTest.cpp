@@ -164,7 +164,7 @@ TEST(LockedRecord, WhatWasWrittenBeforeAKillIsNotWrittenTwice) {
                             .started = "2026-12-20T10:00:00",
                             .ended = "2026-12-20T10:05:00",
                             .positions = {shown(2, 120, "2026-12-20T10:03:00")}};
-  ASSERT_TRUE(saveWaiting(file, waiting));
+  ASSERT_TRUE(saveWaiting(file, waiting, WaitingState::Writing));
   auto log = PracticeLog::open(file).log;
   ASSERT_TRUE(log);
   EXPECT_DOUBLE_EQ(lessonSeconds(*log), 300);
@@ -201,6 +201,26 @@ TEST(LockedRecord, PracticeWhileAnotherProgramHoldsTheRecordReachesItLater) {
   EXPECT_EQ(check.count("SELECT COUNT(*) FROM visits"), 3);
   EXPECT_EQ(check.count("SELECT COUNT(*) FROM practice"), 6);
   EXPECT_EQ(check.count("SELECT CAST(ROUND(SUM(seconds)) AS INTEGER) FROM practice"), 306);
+}
+
+TEST(LockedRecord, RowsThatOnlyWaitedAreAddedEvenWhenTheyMatchRowsThere) {
+  // Two visits begun in the same second, the second kept out by a lock: its
+  // rows are its own, not the first visit's written again.
+  testsupport::TempDir dir;
+  const fs::path file = dir / kPracticeLogFileName;
+  practisedRecord(file);
+  std::map<long long, WaitingVisit> waiting;
+  waiting[-1] = WaitingVisit{.lesson = kLesson,
+                             .instrument = Instrument::Guitar,
+                             .started = "2026-12-20T10:00:00",
+                             .ended = "2026-12-20T10:03:00",
+                             .positions = {shown(1, 180, "2026-12-20T10:00:00")}};
+  ASSERT_TRUE(saveWaiting(file, waiting, WaitingState::Waiting));
+  auto log = PracticeLog::open(file).log;
+  ASSERT_TRUE(log);
+  EXPECT_DOUBLE_EQ(lessonSeconds(*log), 480);
+  OtherProgram check(file);
+  EXPECT_EQ(check.count("SELECT COUNT(*) FROM visits"), 2);
 }
 
 struct LaterVersion {

@@ -1,9 +1,11 @@
 // The practice record must survive the app being killed while a player
 // practises: after a SIGKILL at any moment the record opens (nothing is set
 // aside), and it holds every position the player left before the kill, as
-// long as it was on screen.
+// long as it was on screen; also when another program held the record
+// locked all along, and the rows waited beside it for the next launch.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,8 +93,39 @@ std::optional<Round> killWhilePractising(testsupport::AppFixture& fixture, std::
   return round;
 }
 
-TEST(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
+enum class OtherProgram { None, HoldsTheRecordLocked };
+
+// Another program's exclusive lock on the record, from before the child
+// starts until after it is killed.
+class RecordLock {
+ public:
+  explicit RecordLock(const std::filesystem::path& file) {
+    if (sqlite3_open(file.string().c_str(), &db_) == SQLITE_OK)
+      held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~RecordLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+  [[nodiscard]] bool held() const { return held_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+class PracticeKill : public testing::TestWithParam<OtherProgram> {};
+
+TEST_P(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
   testsupport::AppFixture fixture;
+  const bool locked = GetParam() == OtherProgram::HoldsTheRecordLocked;
+  const auto record = fixture.documents() / kPracticeLogFileName;
+  if (locked) {
+    std::filesystem::create_directories(fixture.documents());
+    ASSERT_TRUE(PracticeLog::open(record).log);
+  }
   const auto kills = testsupport::killsToRun();
   ASSERT_TRUE(kills) << "NIMBREL_KILLS must be a positive whole number";
   std::mt19937 random(20261224u);
@@ -104,30 +137,35 @@ TEST(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
   int lostAfterTheirStep = 0;
   for (int kill = 0; kill < *kills; ++kill) {
     const auto after = std::chrono::microseconds(kill < 3 ? kill * 1000 : delay(random));
+    std::optional<RecordLock> lock;
+    if (locked) {
+      lock.emplace(record);
+      ASSERT_TRUE(lock->held());
+    }
     const auto round = killWhilePractising(fixture, after);
+    lock.reset();
     ASSERT_TRUE(round) << "fork or pipe failed";
     ASSERT_TRUE(round->ready) << "the child ended before practising, status " << round->status;
     ASSERT_TRUE(WIFSIGNALED(round->status) && WTERMSIG(round->status) == SIGKILL)
         << "the child stopped practising by itself, status " << round->status;
 
-    const auto record = testsupport::readPracticeRecord(fixture.documents());
-    ASSERT_FALSE(record.setAside) << "kill " << kill << " (" << after.count()
-                                  << " us) left a record that was set aside";
-    ASSERT_TRUE(record.opened) << "kill " << kill;
-    ASSERT_GE(record.rows.size(), kept) << "kill " << kill << " lost rows of earlier rounds";
-    const std::size_t added = record.rows.size() - kept;
+    const auto read = testsupport::readPracticeRecord(fixture.documents());
+    ASSERT_FALSE(read.setAside) << "kill " << kill << " (" << after.count() << " us) left a record that was set aside";
+    ASSERT_TRUE(read.opened) << "kill " << kill;
+    ASSERT_GE(read.rows.size(), kept) << "kill " << kill << " lost rows of earlier rounds";
+    const std::size_t added = read.rows.size() - kept;
     // A kill between a step's write and its word to the test leaves one more.
     ASSERT_GE(added, round->left.size()) << "kill " << kill << " (" << after.count() << " us)";
     ASSERT_LE(added, round->left.size() + 1) << "kill " << kill;
     lostAfterTheirStep += added > round->left.size() ? 1 : 0;
     for (std::size_t i = 0; i < added; ++i) {
-      const auto& row = record.rows[kept + i];
+      const auto& row = read.rows[kept + i];
       if (i < round->left.size()) ASSERT_EQ(row.position, round->left[i]) << "kill " << kill << ", row " << i;
       EXPECT_EQ(row.lesson, kGuitarLesson);
       EXPECT_GT(row.seconds, (kOnPositionMs - kFrameMs - 1) / 1000) << "kill " << kill << ", row " << i;
       EXPECT_LT(row.seconds, (kOnPositionMs + kAfterKeyMs + kFrameMs + 1) / 1000) << "kill " << kill << ", row " << i;
     }
-    kept = record.rows.size();
+    kept = read.rows.size();
     positionsLeft += static_cast<int>(round->left.size());
   }
   RecordProperty("Kills", *kills);
@@ -138,6 +176,11 @@ TEST(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
             << lostAfterTheirStep << " kills between a write and its word\n";
   EXPECT_GT(positionsLeft, *kills) << "the children hardly practised: the kills told little";
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, PracticeKill, testing::Values(OtherProgram::None, OtherProgram::HoldsTheRecordLocked),
+                         [](const auto& info) {
+                           return std::string(info.param == OtherProgram::None ? "Free" : "LockedByAnotherProgram");
+                         });
 
 }  // namespace
 }  // namespace nimbrel
