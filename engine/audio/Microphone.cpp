@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/FileMicrophone.h"
+#include "engine/audio/MicrophoneWav.h"
 #include "engine/audio/MixFormat.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::size_t kBlockFrames = 1024;
 constexpr std::size_t kMeterFrames = kMixRate / 20;
 constexpr double kSilenceDb = -120;
+constexpr Micros kMostMicrosATake = 1'000'000;
 }  // namespace
 
 Microphone::Microphone() : recent_(kMeterFrames) {
@@ -29,8 +31,8 @@ void Microphone::useInput(std::unique_ptr<MicrophoneInput> input) {
 }
 
 std::optional<std::string> Microphone::listenTo(const std::filesystem::path& file) {
-  auto read = readMicrophoneWav(file);
-  if (auto* reason = std::get_if<std::string>(&read)) return *reason;
+  MicrophoneWav::Opened opened = MicrophoneWav::open(file);
+  if (auto* reason = std::get_if<std::string>(&opened)) return *reason;
   if (!file_) {
     const bool wasListening = listening();
     MicrophoneBlock onBlock = onBlock_;
@@ -40,7 +42,7 @@ std::optional<std::string> Microphone::listenTo(const std::filesystem::path& fil
     file_ = raw;
     if (wasListening) start(std::move(onBlock));
   }
-  file_->play(std::move(std::get<std::vector<float>>(read)), now_);
+  file_->play(std::move(std::get<std::unique_ptr<MicrophoneWav>>(opened)), now_);
   return std::nullopt;
 }
 
@@ -84,8 +86,14 @@ void Microphone::meter(std::span<const float> block) {
 }
 
 void Microphone::advanceTo(Micros now) {
+  // A second at a time at most, so that a long move of the clock never
+  // holds more than that of sound at once.
+  while (now_ < now && listening()) hearUpTo(std::min(now, now_ + kMostMicrosATake));
   now_ = now;
-  if (!listening()) return;
+}
+
+void Microphone::hearUpTo(Micros now) {
+  now_ = now;
   frames_.clear();
   const std::optional<double> startMs = input_->take(now, frames_);
   if (!startMs) return;

@@ -47,6 +47,7 @@ class Microphone {
 
  private:
   void meter(std::span<const float> block);
+  void hearUpTo(Micros now);
 
   std::unique_ptr<MicrophoneInput> input_;
   FileMicrophone* file_ = nullptr;  // input_, while it is the file

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/audio/VorbisFileSource.h"
+#include "engine/files/RegularFileRw.h"
 
 namespace engine {
 
@@ -17,12 +18,12 @@ struct WavBuffer {
 };
 
 std::optional<Sound> readWav(const std::filesystem::path& file) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (rw == nullptr) return std::nullopt;
+  RwPtr rw = openRegularFileRw(file);
+  if (!rw) return std::nullopt;
   SDL_AudioSpec spec{};
   WavBuffer buffer;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer.data, &length) == nullptr) return std::nullopt;
+  if (SDL_LoadWAV_RW(rw.release(), 1, &spec, &buffer.data, &length) == nullptr) return std::nullopt;
   if (spec.channels == 0 || spec.freq <= 0) return std::nullopt;
   // SDL turns the WAV's samples into floats, keeping its rate and channels.
   SDL_AudioCVT cvt{};

@@ -1,23 +1,62 @@
 #include "engine/audio/VorbisFileSource.h"
 
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "engine/files/FileIO.h"
 
 namespace engine {
 
 // Stays where it is made: libvorbisfile keeps pointers into it.
 struct VorbisFileSource::File {
+  UniqueFd fd;
   OggVorbis_File vorbis{};
-  bool opened = false;  // a failed ov_fopen leaves nothing to clear
+  bool opened = false;  // a failed open leaves nothing to clear
   ~File() {
     if (opened) ov_clear(&vorbis);
   }
 };
 
+namespace {
+
+// libvorbisfile reads the descriptor openRegularFile checked; the File
+// closes it, so there is no close callback.
+std::size_t readFd(void* into, std::size_t size, std::size_t count, void* source) {
+  const int fd = static_cast<const UniqueFd*>(source)->get();
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, into, size * count);
+  } while (got < 0 && errno == EINTR);
+  // A failed read leaves errno set, which is how libvorbisfile tells it from the end.
+  if (got < 0 || size == 0) return 0;
+  return static_cast<std::size_t>(got) / size;
+}
+
+int seekFd(void* source, ogg_int64_t offset, int whence) {
+  const off_t at = ::lseek(static_cast<const UniqueFd*>(source)->get(), static_cast<off_t>(offset), whence);
+  return at < 0 ? -1 : 0;
+}
+
+long tellFd(void* source) {
+  return static_cast<long>(::lseek(static_cast<const UniqueFd*>(source)->get(), 0, SEEK_CUR));
+}
+
+constexpr ov_callbacks kFdCallbacks{readFd, seekFd, nullptr, tellFd};
+
+}  // namespace
+
 std::unique_ptr<VorbisFileSource> VorbisFileSource::open(const std::filesystem::path& file, int plays) {
+  std::optional<OpenedFile> regular = openRegularFile(file);
+  if (!regular) return nullptr;
   auto opened = std::make_unique<File>();
-  if (ov_fopen(file.c_str(), &opened->vorbis) != 0) return nullptr;
+  opened->fd = std::move(regular->fd);
+  if (ov_open_callbacks(&opened->fd, &opened->vorbis, nullptr, 0, kFdCallbacks) != 0) return nullptr;
   opened->opened = true;
   const vorbis_info* info = ov_info(&opened->vorbis, -1);
   if (info == nullptr || info->channels <= 0 || info->rate <= 0) return nullptr;

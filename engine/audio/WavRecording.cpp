@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/MixFormat.h"
+#include "engine/files/FileIO.h"
 
 namespace engine {
 
@@ -27,16 +29,16 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 }  // namespace
 
 std::unique_ptr<WavRecording> WavRecording::create(const std::filesystem::path& file) {
-  std::FILE* opened = std::fopen(file.c_str(), "wb");
-  if (opened == nullptr) return nullptr;
-  std::unique_ptr<WavRecording> recording(new WavRecording(opened));
+  FilePtr opened = createRegularFileStream(file);
+  if (!opened) return nullptr;
+  std::unique_ptr<WavRecording> recording(new WavRecording(std::move(opened)));
   recording->writeHeader();
   return recording;
 }
 
-WavRecording::WavRecording(std::FILE* file) : file_(file) {}
+WavRecording::WavRecording(FilePtr file) : file_(std::move(file)) {}
 
-WavRecording::~WavRecording() { std::fclose(file_); }
+WavRecording::~WavRecording() = default;
 
 void WavRecording::writeHeader() {
   constexpr std::uint16_t kBlockAlign = kMixChannels * kBitsPerSample / 8;
@@ -53,9 +55,9 @@ void WavRecording::writeHeader() {
   put16(&header[34], kBitsPerSample);
   std::copy_n("data", 4, header.begin() + 36);
   put32(&header[40], dataBytes_);
-  std::fseek(file_, 0, SEEK_SET);
-  std::fwrite(header.data(), 1, header.size(), file_);
-  std::fseek(file_, 0, SEEK_END);
+  std::fseek(file_.get(), 0, SEEK_SET);
+  std::fwrite(header.data(), 1, header.size(), file_.get());
+  std::fseek(file_.get(), 0, SEEK_END);
 }
 
 void WavRecording::heard(const float* frames, std::size_t count) {
@@ -66,11 +68,11 @@ void WavRecording::heard(const float* frames, std::size_t count) {
     const float level = std::clamp(frames[i], -1.0f, 1.0f) * std::numeric_limits<std::int16_t>::max();
     put16(&bytes[2 * i], static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(level))));
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size()) {
     dataBytes_ += static_cast<std::uint32_t>(bytes.size());
   }
   writeHeader();
-  std::fflush(file_);
+  std::fflush(file_.get());
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
+#include "engine/files/FileIO.h"
 
 namespace engine {
 
@@ -15,17 +16,18 @@ namespace engine {
 // the file is whole at any moment, also when the program ends abruptly.
 class WavRecording : public MixListener {
  public:
-  // nullptr when the file cannot be written.
+  // nullptr when the file cannot be written, or is no regular file (a
+  // FIFO, a device), which it refuses without blocking or writing to it.
   static std::unique_ptr<WavRecording> create(const std::filesystem::path& file);
   ~WavRecording() override;
 
   void heard(const float* frames, std::size_t count) override;
 
  private:
-  explicit WavRecording(std::FILE* file);
+  explicit WavRecording(FilePtr file);
   void writeHeader();
 
-  std::FILE* file_;
+  FilePtr file_;
   std::uint32_t dataBytes_ = 0;
   std::vector<std::uint8_t> bytes_;
 };

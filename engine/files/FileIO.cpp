@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "engine/files/TemporaryFile.h"
 #include "engine/files/UniqueFd.h"
@@ -86,6 +87,40 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::optional<OpenedFile> openRegularFile(const std::filesystem::path& file) {
+  struct stat info {};
+  UniqueFd fd = openRegularForReading(file, info);
+  if (!fd.valid()) return std::nullopt;
+  return OpenedFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
+}
+
+FilePtr openRegularFileStream(const std::filesystem::path& file) {
+  std::optional<OpenedFile> opened = openRegularFile(file);
+  if (!opened) return nullptr;
+  FilePtr stream{::fdopen(opened->fd.get(), "rb")};
+  if (stream) static_cast<void>(opened->fd.release());
+  return stream;
+}
+
+FilePtr createRegularFileStream(const std::filesystem::path& file) {
+  int fd = -1;
+  do {
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  } while (fd < 0 && errno == EINTR);
+  UniqueFd owned{fd};
+  struct stat info {};
+  // Emptied only once it is known to be a regular file.
+  if (!owned.valid() || ::fstat(owned.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::ftruncate(owned.get(), 0) != 0) {
+    return nullptr;
+  }
+  const int flags = ::fcntl(owned.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(owned.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  FilePtr stream{::fdopen(owned.get(), "wb")};
+  if (stream) static_cast<void>(owned.release());
+  return stream;
+}
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
   return readWholeFile(file, std::numeric_limits<std::size_t>::max());

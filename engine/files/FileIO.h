@@ -1,13 +1,50 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/files/UniqueFd.h"
+
 namespace engine {
+
+// A regular file open for reading, and its size when it was opened.
+struct OpenedFile {
+  UniqueFd fd;
+  std::uint64_t size = 0;
+};
+
+// Opens a file for reading without ever blocking, and only a regular file:
+// a FIFO, a device, a socket or a folder is refused (nullopt, as for a file
+// that is not there), whether it stands at the path or a link there leads to
+// it. Links are followed, since shipped resources may be links into other
+// packages. What is read comes from the descriptor that was checked, so the
+// path cannot change in between; it blocks again for reading and closes on
+// exec.
+std::optional<OpenedFile> openRegularFile(const std::filesystem::path& file);
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The same as a stdio stream, for the libraries that read one; null when the
+// file is refused.
+FilePtr openRegularFileStream(const std::filesystem::path& file);
+
+// A stdio stream that writes a regular file from its start: the file is
+// made, or the regular file there (or that a link there leads to) emptied.
+// Null, without blocking and without touching it, for anything else at the
+// path: a FIFO, a device, a socket, a folder. For a file written as it goes
+// (a recording); a file that must never be seen half written goes through
+// writeFileAtomic.
+FilePtr createRegularFileStream(const std::filesystem::path& file);
 
 // The whole content of a regular file, bytes as they are; nullopt when it
 // cannot be opened or read, or is no regular file (a FIFO, a device, a

@@ -18,6 +18,8 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 
 UniqueFd::~UniqueFd() { close(); }
 
+int UniqueFd::release() { return std::exchange(fd_, -1); }
+
 bool UniqueFd::close() {
   if (fd_ < 0) {
     return true;

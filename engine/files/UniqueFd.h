@@ -15,6 +15,8 @@ class UniqueFd {
 
   [[nodiscard]] int get() const { return fd_; }
   [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  // Gives the descriptor up to a new owner (a stdio stream, a library).
+  [[nodiscard]] int release();
 
   // Closes now and reports whether close() succeeded; a failed close can
   // mean buffered data never reached the file.

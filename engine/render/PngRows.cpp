@@ -4,15 +4,16 @@
 
 #include <csetjmp>
 
+#include "engine/files/FileIO.h"
+
 namespace engine {
 
 struct PngRows::Decoder {
-  std::FILE* file = nullptr;
+  FilePtr file;
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~Decoder() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (file) std::fclose(file);
   }
 };
 
@@ -56,10 +57,10 @@ PngRows::~PngRows() = default;
 
 std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& file) {
   auto d = std::make_unique<Decoder>();
-  d->file = std::fopen(file.c_str(), "rb");
+  d->file = openRegularFileStream(file);
   if (!d->file) return nullptr;
   png_byte signature[kSignatureBytes];
-  if (std::fread(signature, 1, kSignatureBytes, d->file) != kSignatureBytes ||
+  if (std::fread(signature, 1, kSignatureBytes, d->file.get()) != kSignatureBytes ||
       png_sig_cmp(signature, 0, kSignatureBytes) != 0) {
     return nullptr;
   }
@@ -69,7 +70,7 @@ std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& file) {
       [](png_structp, png_const_charp) {});
   if (!d->png) return nullptr;
   d->info = png_create_info_struct(d->png);
-  if (!d->info || !readHeader(d->png, d->info, d->file)) return nullptr;
+  if (!d->info || !readHeader(d->png, d->info, d->file.get())) return nullptr;
   const auto width = static_cast<int>(png_get_image_width(d->png, d->info));
   const auto height = static_cast<int>(png_get_image_height(d->png, d->info));
   if (width <= 0 || height <= 0) return nullptr;

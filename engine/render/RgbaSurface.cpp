@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/files/RegularFileRw.h"
+
 namespace engine {
 
 SurfacePtr makeRgbaSurface(int width, int height) {
@@ -24,7 +26,12 @@ bool isOpaque(const SDL_Surface* rgba) {
 }
 
 SurfacePtr loadRgbaSurface(const std::filesystem::path& file) {
-  SurfacePtr loaded(IMG_Load(file.c_str()));
+  RwPtr rw = openRegularFileRw(file);
+  if (!rw) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot load %s: no regular file that can be read", file.c_str());
+    return nullptr;
+  }
+  SurfacePtr loaded(IMG_Load_RW(rw.release(), 1));
   if (!loaded) {
     SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "render: cannot load %s: %s", file.c_str(), IMG_GetError());
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/files/RegularFileRw.h"
 #include "engine/text/FontFiles.h"
 #include "engine/text/Utf8.h"
 
@@ -54,10 +55,14 @@ TTF_Font* FontLibrary::open(std::size_t file, int pixelSize) const {
   if (!session_.ok() || pixelSize <= 0) return nullptr;
   FontFile& entry = files_[file];
   if (auto it = entry.sizes.find(pixelSize); it != entry.sizes.end()) return it->second.get();
-  FontPtr face(TTF_OpenFont(entry.path.c_str(), pixelSize));
+  // The face reads its file as glyphs are wanted, through the stream it keeps.
+  RwPtr rw = openRegularFileRw(entry.path);
+  const bool readable = rw != nullptr;
+  FontPtr face(readable ? TTF_OpenFontRW(rw.release(), 1, pixelSize) : nullptr);
   if (!face && !entry.reportedMissing) {
     entry.reportedMissing = true;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "fonts: cannot open %s: %s", entry.path.c_str(), TTF_GetError());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "fonts: cannot open %s: %s", entry.path.c_str(),
+                readable ? TTF_GetError() : "no regular file that can be read");
   }
   TTF_Font* raw = face.get();
   entry.sizes.emplace(pixelSize, std::move(face));

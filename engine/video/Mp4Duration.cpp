@@ -1,10 +1,13 @@
 #include "engine/video/Mp4Duration.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <system_error>
+
+#include "engine/files/FileIO.h"
 
 namespace engine {
 
@@ -39,19 +42,23 @@ class MemorySource : public ByteSource {
 
 class FileSource : public ByteSource {
  public:
-  FileSource(std::ifstream& in, std::uint64_t size) : in_(in), size_(size) {}
-  std::uint64_t size() const override { return size_; }
+  explicit FileSource(const OpenedFile& file) : file_(file) {}
+  std::uint64_t size() const override { return file_.size; }
   bool read(std::uint64_t offset, unsigned char* out, std::size_t length) override {
-    if (offset > size_ || length > size_ - offset) return false;
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(length));
-    return in_ && static_cast<std::size_t>(in_.gcount()) == length;
+    if (offset > file_.size || length > file_.size - offset) return false;
+    while (length > 0) {
+      const ssize_t got = ::pread(file_.fd.get(), out, length, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      out += got;
+      offset += static_cast<std::uint64_t>(got);
+      length -= static_cast<std::size_t>(got);
+    }
+    return true;
   }
 
  private:
-  std::ifstream& in_;
-  std::uint64_t size_;
+  const OpenedFile& file_;
 };
 
 std::uint64_t bigEndian(const unsigned char* bytes, int count) {
@@ -118,12 +125,9 @@ std::optional<double> durationIn(ByteSource& source) {
 }  // namespace
 
 std::optional<double> mp4DurationOf(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uint64_t size = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  FileSource source(in, size);
+  const std::optional<OpenedFile> opened = openRegularFile(file);
+  if (!opened) return std::nullopt;
+  FileSource source(*opened);
   return durationIn(source);
 }
 

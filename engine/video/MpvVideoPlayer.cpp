@@ -1,7 +1,13 @@
 #include "engine/video/MpvVideoPlayer.h"
 
-#include <cstring>
+#include <unistd.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/files/FileIO.h"
 #include "engine/video/MpvOutput.h"
 
 namespace engine {
@@ -24,6 +30,17 @@ void MpvVideoPlayer::play(const std::filesystem::path& file, std::function<void(
     endSoon();
     return;
   }
+  // mpv reads the descriptor opened here: given the path it would open a
+  // FIFO itself and wait on it for ever, and the app with it when it closes.
+  std::optional<OpenedFile> opened = openRegularFile(file);
+  if (!opened) {
+    report("no regular file that can be read");
+    endSoon();
+    return;
+  }
+  fileFd_ = std::move(opened->fd);
+  url_ = "fd://" + std::to_string(fileFd_.get());
+  title_ = file.filename().string();
   if (!loadLibrary()) {
     report("libmpv could not be loaded: " + library_.error);
     endSoon();
@@ -58,9 +75,11 @@ bool MpvVideoPlayer::startNextOutput() {
                           {"input-vo-keyboard", "yes"},
                           {"keep-open", "no"},
                           {"terminal", "no"},
-                          {"config", "no"}});
-    const char* command[] = {"loadfile", file_.c_str(), nullptr};
-    if (mpv_ && mpv.requestLogMessages(mpv_.get(), "error") >= 0 &&
+                          {"config", "no"},
+                          {"force-media-title", title_.c_str()}});
+    const char* command[] = {"loadfile", url_.c_str(), nullptr};
+    // A core tried before may have read some of the file.
+    if (mpv_ && ::lseek(fileFd_.get(), 0, SEEK_SET) == 0 && mpv.requestLogMessages(mpv_.get(), "error") >= 0 &&
         mpv.observeProperty(mpv_.get(), 0, "vo-configured", MPV_FORMAT_FLAG) >= 0 &&
         mpv.command(mpv_.get(), command) >= 0) {
       poller_ = ScopedFrameListener(scheduler_, [this](const FrameEvent&) { poll(); });
@@ -122,6 +141,7 @@ void MpvVideoPlayer::finish() {
 
 void MpvVideoPlayer::endSoon() {
   lastError_.clear();
+  fileFd_ = UniqueFd{};  // no core reads it any more
   auto ended = std::exchange(onEnded_, nullptr);
   if (ended) scheduler_.after(0, ended);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/UniqueFd.h"
 #include "engine/time/Scheduler.h"
 #include "engine/video/MpvHandle.h"
 #include "engine/video/MpvLibrary.h"
@@ -46,6 +47,9 @@ class MpvVideoPlayer : public VideoPlayer {
   std::size_t nextOutput_ = 0;
   std::ostream* debugLog_ = nullptr;
   std::string file_;
+  UniqueFd fileFd_;  // the file mpv reads, while a core may read it
+  std::string url_;
+  std::string title_;
   bool shown_ = false;
   std::string lastError_;
   std::string libraryName_;

@@ -1,10 +1,9 @@
 #include "engine/web/BrowserVideoPlayer.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <vector>
+#include <string>
 
+#include "engine/files/FileIO.h"
 #include "engine/web/BrowserGlue.h"
 
 namespace engine {
@@ -14,11 +13,8 @@ namespace {
 // How often the player looks whether the element has ended.
 constexpr double kWatchPeriodMs = 100;
 
-std::vector<char> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// Far more than any of the app's videos; the page holds the whole file.
+constexpr std::size_t kMaxVideoBytes = 256u << 20;
 
 }  // namespace
 
@@ -29,7 +25,7 @@ BrowserVideoPlayer::~BrowserVideoPlayer() {
 void BrowserVideoPlayer::play(const std::filesystem::path& file, std::function<void()> onEnded) {
   close();
   onEnded_ = std::move(onEnded);
-  const std::vector<char> bytes = readFile(file);
+  const std::string bytes = readWholeFile(file, kMaxVideoBytes).value_or(std::string{});
   handle_ = bytes.empty() ? 0 : engine_web_video_play(bytes.data(), bytes.size());
   if (handle_ == 0) {
     if (log_) *log_ << "video: cannot play " << file.string() << "\n";

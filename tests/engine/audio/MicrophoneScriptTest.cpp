@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/SoundFiles.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,7 +20,8 @@ struct ScriptRun {
 
 ScriptRun runScript(const testsupport::TempDir& dir, const std::string& script) {
   std::ofstream(dir / "script.txt") << script;
-  const std::string cmd = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
+  // A script that blocks is ended, and fails, rather than hanging the test.
+  const std::string cmd = "timeout 120 '" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
                           "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2> '" +
                           (dir / "errors.txt").string() + "'";
   const int raw = std::system(cmd.c_str());
@@ -63,6 +65,21 @@ TEST(MicrophoneScript, AFileTheMicrophoneCannotHearIsABadArgument) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("line 2: listen: "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+  }
+}
+
+// What is no regular file is refused at once, for the script to say so:
+// a FIFO would otherwise hold the script at its first read for ever.
+TEST(MicrophoneScript, WhatIsNoRegularFileIsABadArgumentAtOnce) {
+  for (const testsupport::oddfiles::OddFile& odd : testsupport::oddfiles::kInPlaceOfAFile) {
+    SCOPED_TRACE(odd.label);
+    testsupport::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(odd.make(dir / "take.wav"));
+    const ScriptRun run = runScript(dir, "wait 10\nlisten " + (dir / "take.wav").string() + "\nwait 10\n");
+    EXPECT_EQ(run.status, 2) << "124: the script blocked";
+    EXPECT_NE(run.errors.find("line 2: listen: " + (dir / "take.wav").string() + ": cannot open the file"),
+              std::string::npos)
+        << run.errors;
   }
 }
 

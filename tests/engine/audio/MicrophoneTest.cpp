@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "MixHarness.h"
-#include "engine/audio/FileMicrophone.h"
+#include "engine/audio/MicrophoneWav.h"
 #include "engine/script/StateDump.h"
 #include "support/ToneMeasure.h"
 
@@ -56,6 +58,21 @@ std::vector<float> monoOf(const testfiles::Pcm& pcm) {
     mono.push_back(sum / static_cast<float>(width));
   }
   return mono;
+}
+
+// Every frame the microphone hears of the file, read in one go.
+std::optional<std::vector<float>> wholeOf(const std::filesystem::path& file) {
+  MicrophoneWav::Opened opened = MicrophoneWav::open(file);
+  auto* wav = std::get_if<std::unique_ptr<MicrophoneWav>>(&opened);
+  if (!wav) return std::nullopt;
+  std::vector<float> frames;
+  constexpr std::size_t kBlock = 4096;
+  for (;;) {
+    frames.resize(frames.size() + kBlock);
+    const std::size_t got = (*wav)->read(frames.data() + frames.size() - kBlock, kBlock);
+    frames.resize(frames.size() - kBlock + got);
+    if (got < kBlock) return frames;
+  }
 }
 
 // Moves the clock in uneven steps, as frames of a loop would.
@@ -104,18 +121,17 @@ TEST(Microphone, BringsOtherRatesToTheMixersKeepingLengthAndPitch) {
     MixHarness mix;
     const testfiles::Pcm pcm = toneThenSilence(c.rate, c.channels);
     const auto file = mix.wav("tone.wav", pcm);
-    const auto read = readMicrophoneWav(file);
-    ASSERT_TRUE(std::holds_alternative<std::vector<float>>(read));
+    const std::optional<std::vector<float>> read = wholeOf(file);
+    ASSERT_TRUE(read);
     const double seconds = static_cast<double>(pcm.frames()) / c.rate;
-    EXPECT_NEAR(static_cast<double>(std::get<std::vector<float>>(read).size()), seconds * 44100, 1.0);
+    EXPECT_NEAR(static_cast<double>(read->size()), seconds * 44100, 1.0);
 
     Heard heard;
     ASSERT_TRUE(mix.audio().startListening(into(heard)));
     ASSERT_FALSE(mix.audio().listenToFile(file));
     runTo(mix, 1200);
-    ASSERT_GE(heard.frames.size(), std::get<std::vector<float>>(read).size());
-    EXPECT_TRUE(std::equal(std::get<std::vector<float>>(read).begin(), std::get<std::vector<float>>(read).end(),
-                           heard.frames.begin()));
+    ASSERT_GE(heard.frames.size(), read->size());
+    EXPECT_TRUE(std::equal(read->begin(), read->end(), heard.frames.begin()));
     const std::span<const float> steady(heard.frames.data() + 2205, 44100 * 4 / 10);
     EXPECT_NEAR(testsupport::zeroCrossingFrequency(steady, 44100), kToneHz, 0.5);
     EXPECT_NEAR(testsupport::rms(steady), kAmplitude / std::sqrt(2.0), 0.01);

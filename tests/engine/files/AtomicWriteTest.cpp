@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "OddFiles.h"
 #include "engine/files/FileIO.h"
 #include "engine/files/UniqueFd.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
+
+namespace oddfiles = testsupport::oddfiles;
 
 namespace fs = std::filesystem;
 

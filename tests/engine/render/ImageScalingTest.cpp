@@ -1,7 +1,13 @@
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "RenderFixture.h"
 #include "engine/render/ImageScaling.h"
+#include "engine/render/PngRows.h"
+#include "engine/render/RgbaSurface.h"
+#include "support/BoundedChild.h"
+#include "support/OddFiles.h"
 
 namespace engine::rendertest {
 namespace {
@@ -175,6 +181,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ImageFiles, AMissingFileGivesNothing) { EXPECT_FALSE(loadScaledRgba(resources() / "absent.png", 10, 10)); }
+
+// Shipped pictures may be links into other packages: a link to a picture is followed.
+TEST_F(ImageFiles, ALinkToAPictureIsFollowed) {
+  writeImage("real.png", 40, 30, [](int, int) { return kRed; });
+  std::filesystem::create_symlink(resources() / "real.png", resources() / "linked.png");
+  EXPECT_TRUE(PngRows::open(resources() / "linked.png"));
+  EXPECT_TRUE(loadRgbaSurface(resources() / "linked.png"));
+  SurfacePtr scaled = loadScaledRgba(resources() / "linked.png", 10, 10);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(pixelAt(scaled.get(), 5, 5), kRed);
+}
+
+class NonRegularImage : public RenderTest, public ::testing::WithParamInterface<testsupport::oddfiles::OddFile> {};
+
+// Opening a FIFO that nobody writes would wait for ever: in a child that an
+// alarm ends, each loader gives nothing at once.
+TEST_P(NonRegularImage, GivesNothingAtOnce) {
+  const std::filesystem::path file = resources() / "picture.png";
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(file));
+  const std::optional<int> status = testsupport::exitStatusInChild(
+      [&file] {
+        return (PngRows::open(file) ? 1 : 0) | (loadRgbaSurface(file) ? 2 : 0) | (loadScaledRgba(file, 10, 10) ? 4 : 0);
+      },
+      20);
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label << " (or crashed)";
+  EXPECT_EQ(*status, 0) << "1: rows, 2: the whole picture, 4: the scaled picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularImage, ::testing::ValuesIn(testsupport::oddfiles::kInPlaceOfAFile),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(RgbaSurfaceOpacity, IsOpaqueOnlyWhenEveryPixelIs) {
   EXPECT_TRUE(isOpaque(painted(7, 5, [](int, int) { return kRed; }).get()));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/text/FontLibrary.h"
+#include "support/BoundedChild.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -152,6 +155,30 @@ TEST(FontLibraryWithoutFiles, AMissingFaceDoesNotDisturbTheOthers) {
   EXPECT_NE(fonts.measureLine(fonts::System, 20, "abc").width, 0.55 * 20 * 3);
   EXPECT_TRUE(fonts.renderLine(fonts::System, 20, "abc", Color::white()));
 }
+
+class NonRegularFontFile : public ::testing::TestWithParam<testsupport::oddfiles::OddFile> {};
+
+// Opening a FIFO that nobody writes would wait for ever: in a child that an
+// alarm ends, the face is taken for a missing one at once and the others
+// measure and draw as before.
+TEST_P(NonRegularFontFile, CountsAsMissingAtOnce) {
+  FontsFolder folder;
+  folder.link(std::string(kDejaVu) + "DejaVuSans.ttf", "DejaVuSans.ttf");
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(folder.path() / "Comfortaa-Bold.ttf"));
+  const std::optional<int> status = testsupport::exitStatusInChild(
+      [&folder] {
+        FontLibrary fonts(folder.path());
+        const bool estimated = fonts.measureLine(fonts::RoundedBold, 20, "abc").width == 0.55 * 20 * 3;
+        const bool drawn = static_cast<bool>(fonts.renderLine(fonts::System, 20, "abc", Color::white()));
+        return (estimated ? 0 : 1) | (drawn ? 0 : 2);
+      },
+      20);
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label << " (or crashed)";
+  EXPECT_EQ(*status, 0) << "1: the face was read, 2: the system face no longer draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFontFile, ::testing::ValuesIn(testsupport::oddfiles::kInPlaceOfAFile),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(FontLibraryLifetime, LibrariesMayOverlapAndOutliveEachOther) {
   FontsFolder folder;

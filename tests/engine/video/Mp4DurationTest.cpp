@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/video/Mp4Duration.h"
+#include "support/BoundedChild.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -127,6 +130,27 @@ TEST(Mp4Duration, FilesOnDisk) {
   for (const char* name : {"broken.mp4", "missing.mp4", ""}) {
     EXPECT_EQ(mp4DurationOf(dataDir / name), std::nullopt) << name;
   }
+}
+
+class NonRegularVideoFile : public ::testing::TestWithParam<testsupport::oddfiles::OddFile> {};
+
+// In a child that an alarm ends, so that waiting on a FIFO is a failure.
+TEST_P(NonRegularVideoFile, HasNoDurationAndIsReadAtOnce) {
+  testsupport::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(dir / "video.mp4"));
+  const std::optional<int> status =
+      testsupport::exitStatusInChild([&dir] { return mp4DurationOf(dir / "video.mp4") ? 1 : 0; }, 20);
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label << " (or crashed)";
+  EXPECT_EQ(*status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularVideoFile, ::testing::ValuesIn(testsupport::oddfiles::kInPlaceOfAFile),
+                         [](const auto& test) { return std::string(test.param.label); });
+
+TEST(Mp4Duration, ALinkToAVideoIsFollowed) {
+  testsupport::TempDir dir;
+  std::filesystem::create_symlink(dataDir / "tiny.mp4", dir / "linked.mp4");
+  EXPECT_EQ(mp4DurationOf(dir / "linked.mp4"), 0.2);
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/video/MpvLibrary.h"
 #include "engine/video/MpvOutput.h"
 #include "engine/video/MpvVideoPlayer.h"
+#include "support/BoundedChild.h"
+#include "support/OddFiles.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -173,6 +177,35 @@ TEST(MpvVideoPlayer, PlaysThatCannotShowAnythingLeaveNoDescriptorOpen) {
     }
   }
 }
+
+class NonRegularVideo : public ::testing::TestWithParam<testsupport::oddfiles::OddFile> {};
+
+// Handed a FIFO, mpv would wait in it for a writer and the player's close
+// would wait for mpv for ever. In a child that an alarm ends, a play of what
+// is no regular file ends at once and the debug log says why.
+TEST_P(NonRegularVideo, EndsAtOnceAndTheDebugLogSaysWhy) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  testsupport::TempDir dir;
+  const std::filesystem::path file = dir / "video.mp4";
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(file));
+  const std::optional<int> status = testsupport::exitStatusInChild(
+      [&file] {
+        Scheduler scheduler;
+        MpvVideoPlayer player(scheduler, "x11");
+        std::ostringstream log;
+        player.setDebugLog(&log);
+        if (!playToTheEnd(player, scheduler, file)) return 1;
+        const std::string why = "videos: cannot show " + file.string() + ": no regular file that can be read\n";
+        return log.str() == why ? 0 : 2;
+      },
+      30);
+  ASSERT_TRUE(status.has_value()) << "blocked on the " << GetParam().label << " (or crashed)";
+  EXPECT_EQ(*status, 0) << "1: never ended, 2: the debug log does not say why";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularVideo, ::testing::ValuesIn(testsupport::oddfiles::kInPlaceOfAFile),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace engine
