@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "OddFiles.h"
 #include "engine/files/InstanceLock.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -146,15 +146,15 @@ class LockFileKinds : public ::testing::TestWithParam<LockCase> {
   void make(LockFile kind) {
     switch (kind) {
       case LockFile::Folder: fs::create_directory(lockFile); break;
-      case LockFile::Fifo: oddfiles::makeFifo(lockFile); break;
-      case LockFile::Socket: oddfiles::makeSocket(lockFile); break;
+      case LockFile::Fifo: testsupport::oddfiles::makeFifo(lockFile); break;
+      case LockFile::Socket: testsupport::oddfiles::makeSocket(lockFile); break;
       case LockFile::LinkToAFile:
         std::ofstream(dir / "target.lock") << "";
         fs::create_symlink(dir / "target.lock", lockFile);
         break;
       case LockFile::DanglingLink: fs::create_symlink(dir / "nowhere.lock", lockFile); break;
       case LockFile::LinkToAFolder: fs::create_directory_symlink(dir.path(), lockFile); break;
-      case LockFile::LinkToAFifo: oddfiles::makeLinkToFifo(lockFile); break;
+      case LockFile::LinkToAFifo: testsupport::oddfiles::makeLinkToFifo(lockFile); break;
       case LockFile::HeldByAnother: held.emplace(folder, "prog"); break;
       case LockFile::ReadOnlyFolder: fs::permissions(folder, kReadOnlyFolder); break;
       case LockFile::ReadOnlyFolderWithAFile:
