@@ -16,6 +16,7 @@
 #include "engine/data/Json.h"
 #include "engine/runtime/WidgetHost.h"
 #include "engine/store/StorePopup.h"
+#include "engine/video/HeadlessVideoPlayer.h"
 #include "screens/MainMenuScene.h"
 #include "session/JamSessionScene.h"
 #include "session/PracticeControls.h"
@@ -85,6 +86,44 @@ std::string missing(const std::set<std::string>& reached, bool withAdvert) {
   return missed;
 }
 
+// The headless player, noting the scene that each video starts on.
+class WatchedVideoPlayer : public engine::VideoPlayer {
+ public:
+  WatchedVideoPlayer(engine::Engine& engine, std::vector<std::string>& startedOn)
+      : engine_(engine), player_(engine.scheduler()), startedOn_(startedOn) {}
+  void play(const std::filesystem::path& file, std::function<void()> onEnded) override {
+    startedOn_.push_back(engine_.scenes().currentName());
+    player_.play(file, std::move(onEnded));
+  }
+  bool isPlaying() const override { return player_.isPlaying(); }
+  void close() override { player_.close(); }
+
+ private:
+  engine::Engine& engine_;
+  engine::HeadlessVideoPlayer player_;
+  std::vector<std::string>& startedOn_;
+};
+
+// How many objects of each name the tree holds (unnamed ones under their
+// nearest named ancestor's name and "/"), to tell what a screen gained.
+void countNames(const engine::DisplayObject& object, const std::string& named, std::map<std::string, int>& out) {
+  const std::string name = object.name().empty() ? named + "/" : object.name();
+  ++out[name];
+  if (auto* group = dynamic_cast<const engine::Group*>(&object)) {
+    for (const auto& child : group->children()) countNames(*child, object.name().empty() ? named : name, out);
+  }
+}
+
+std::string gained(const std::map<std::string, int>& before, const std::map<std::string, int>& now) {
+  std::string out;
+  for (const auto& [name, count] : now) {
+    const auto was = before.find(name);
+    const int more = count - (was == before.end() ? 0 : was->second);
+    if (more > 0) out += " " + name + " +" + std::to_string(more);
+  }
+  return out;
+}
+
 class Monkey : public ::testing::Test, public testsupport::AppFixture {
  protected:
   // The app as a user starts it: on the documents folder of every run
@@ -92,7 +131,7 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
   void launch(unsigned seed) {
     engine_.reset();  // one app on the folder at a time
     engine_ = makeEngine();
-    videoPlaying_ = false;
+    engine_->setVideoPlayer(std::make_unique<WatchedVideoPlayer>(*engine_, videosStartedOn_));
     auto opts = options();
     opts.isFreeEdition = isFreeEdition(seed);
     state_ = startApp(*engine_, opts).get();
@@ -175,9 +214,9 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
 
     // A video starts only from the videos screen; the microphone is open
     // only while a practice screen exists to listen.
-    const bool playing = engine.video().isPlaying();
-    if (playing && !videoPlaying_) ASSERT_EQ(current, "videos") << "a video started on another screen";
-    videoPlaying_ = playing;
+    for (const auto& scene : std::exchange(videosStartedOn_, {})) {
+      ASSERT_EQ(scene, "videos") << "a video started on another screen";
+    }
     if (!engine.scenes().isLoaded("jamsession")) ASSERT_FALSE(engine.audio().listening());
 
     if (auto settings = engine::loadJsonFile(settingsFile())) {
@@ -187,8 +226,10 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
     ASSERT_LE(engine.scheduler().pendingTimerCount(), 40u);
     ASSERT_LE(engine.scheduler().frameListenerCount(), 12u);
 
-    // What a settled screen holds, by what is on it: the same screen must
-    // not hold more on a later visit.
+    // What a settled screen holds, by what it shows (the selection, the
+    // settings, every distinct text on it): the same screen must not hold
+    // more on a later visit. Data that grows, as the weakest positions of
+    // the progress screen, or another position of a lesson, shows other texts.
     if (!engine.scenes().isChanging() && engine.stage().widgets().children().empty()) {
       const auto& s = state_->settings;
       std::string screen = current + "|" + state_->AppIDCode + "|" + std::string(codeOf(state_->SelectedInstrument));
@@ -200,10 +241,16 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
         screen += "|" + std::to_string(group ? group->size() : 0);
       }
       screen += engine.stage().findVisible("listenResult") ? "|result" : "";
+      std::set<std::string> texts;
+      for (const auto& text : engine.stage().visibleTexts()) texts.insert(text->text());
+      for (const auto& text : texts) screen += "|" + text;
       const std::size_t objects = engine.stage().objectCount();
-      auto [seen, first] = objectsSeen_.emplace(screen, objects);
+      std::map<std::string, int> names;
+      countNames(engine.stage().root(), "", names);
+      auto [seen, first] = objectsSeen_.try_emplace(screen, objects, names);
       if (!first) {
-        ASSERT_LE(objects, seen->second + 10) << screen << " holds more than on an earlier visit";
+        ASSERT_LE(objects, seen->second.first + 10)
+            << screen << " holds more than on an earlier visit:" << gained(seen->second.second, names);
       }
     }
   }
@@ -213,9 +260,10 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
   const std::map<std::string, std::set<std::string>> kWindowsOf{
       {"mainmenu", {kLessonsWindow, kCopyrightWindow, engine::StorePopup::kWindow}}, {"jamsession", {kSettingsWindow}}};
   std::unique_ptr<engine::Engine> engine_;
-  AppState* state_ = nullptr;  // kept alive by engine_
-  bool videoPlaying_ = false;
-  std::map<std::string, std::size_t> objectsSeen_;
+  AppState* state_ = nullptr;                 // kept alive by engine_
+  std::vector<std::string> videosStartedOn_;  // scenes, since the last check
+  // Per screen, the objects it held on its first visit, and their names.
+  std::map<std::string, std::pair<std::size_t, std::map<std::string, int>>> objectsSeen_;
   std::set<std::string> reached_;  // by every seed run so far
 };
 
