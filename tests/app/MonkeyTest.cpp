@@ -127,10 +127,14 @@ std::string gained(const std::map<std::string, int>& before, const std::map<std:
 class Monkey : public ::testing::Test, public testsupport::AppFixture {
  protected:
   // The app as a user starts it: on the documents folder of every run
-  // before, with its start event.
-  void launch(unsigned seed) {
+  // before, with its start event. Its local time goes on from the first
+  // run's, whatever the day the test runs on, so a replay sees the same
+  // days and times as the run it replays.
+  void launch(unsigned seed, double pastRunsMs) {
     engine_.reset();  // one app on the folder at a time
     engine_ = makeEngine();
+    engine_->device().fixLocalTime({{2026, 3, 2}, 9, 0, 0},
+                                   [e = engine_.get(), pastRunsMs] { return pastRunsMs + e->scheduler().nowMs(); });
     engine_->setVideoPlayer(std::make_unique<WatchedVideoPlayer>(*engine_, videosStartedOn_));
     auto opts = options();
     opts.isFreeEdition = isFreeEdition(seed);
@@ -150,7 +154,7 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
     // Each seed on a folder of its own, as its replay starts.
     documentsDir = dir / ("seed" + std::to_string(seed)) / "docs";
     objectsSeen_.clear();
-    launch(seed);
+    launch(seed, 0);
     testsupport::MonkeyUser user(seed, dir / ("seed" + std::to_string(seed)) / "microphone");
     double pastRuns = 0;  // simulated time of the app's runs before this one
     int step = 0, launches = 1;
@@ -163,7 +167,7 @@ class Monkey : public ::testing::Test, public testsupport::AppFixture {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + " (" + done + "); " + replay);
       if (after == testsupport::MonkeyUser::After::Exited) {
         pastRuns += engine_->scheduler().nowMs();
-        launch(seed);
+        launch(seed, pastRuns);
         ++launches;
       }
       user.look(*engine_, *state_);
