@@ -196,6 +196,9 @@ std::shared_ptr<AppState> startApp(engine::Engine& engine, const StartupOptions&
   s.timerStash = {};
   s.transitionStash = {};
   s.gtStash = {};
+  // What a screen left pending in them belongs to that visit: a button's
+  // deferred action must not run on the screen that replaced it.
+  engine.scenes().setLeaveObserver([self](const std::string&) { self->cancelAllForSceneExit(); });
 
   step(17);
   registerAppEventHandler(s);

@@ -134,11 +134,11 @@ void JamSessionScene::destroy(engine::Group& view) {
   visit_.end();
   stopPlaying();
   stopListening();
-  listenNext_.cancel();
-  heardLineTimer_.cancel();
+  listenNext_.reset();
+  heardLineTimer_.reset();
   app_.engine.audio().stopMetronome();
   loopOn_ = false;
-  myLoopTimer.cancel();
+  myLoopTimer.reset();
   barWatch_.reset();
   barLoop_.reset();
   spinLoop_.reset();
@@ -333,7 +333,7 @@ void JamSessionScene::buildListenButton(engine::Group& view, double y) {
 void JamSessionScene::showListening(bool listening) { showGoing(butListen.get(), listening); }
 
 void JamSessionScene::showHeardLine(const std::string& line) {
-  heardLineTimer_.cancel();
+  heardLineTimer_.reset();
   if (!heardText || !lessonName) return;
   heardText->setText(line);
   heardText->visible = !line.empty();
@@ -351,7 +351,7 @@ void JamSessionScene::listenToPosition() {
     return;
   }
   stopPlaying();
-  listenNext_.cancel();
+  listenNext_.reset();
   awaitingNext_ = false;
   hideListenResult();
   switch (listen_.start(runOrder(fretboard_.shownNotes()))) {
@@ -380,8 +380,8 @@ void JamSessionScene::listenToPosition() {
 void JamSessionScene::stopListening() {
   const bool wasListening = listen_.active();
   listen_.stop();
-  micWatch_.cancel();
-  listenNext_.cancel();
+  micWatch_.reset();
+  listenNext_.reset();
   awaitingNext_ = false;
   showListening(false);
   if (wasListening) showHeardLine("");
@@ -389,7 +389,7 @@ void JamSessionScene::stopListening() {
 
 void JamSessionScene::listenDone(const ListenResult& result) {
   showListening(false);
-  micWatch_.cancel();
+  micWatch_.reset();
   visit_.listened(result);
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
@@ -476,7 +476,7 @@ void JamSessionScene::step(int position) {
   stopPlaying();
   const bool listening = listen_.active();
   if (listening) listen_.stop();
-  listenNext_.cancel();
+  listenNext_.reset();
   awaitingNext_ = false;
   hideListenResult();
   session_.currentPosition = position;
@@ -539,12 +539,11 @@ void JamSessionScene::setLoop(bool on, engine::Group& view) {
   barWatch_.reset();
   barLoop_.reset();
   if (on && barsUsable()) {
-    myLoopTimer.cancel();
-    myLoopTimer = {};
+    myLoopTimer.reset();
     startBarLoop();
   } else if (on) {
     resetCountdown();
-    myLoopTimer.cancel();
+    myLoopTimer.reset();
     myLoopTimer = app_.engine.scheduler().every(kLoopTickMs, [this](const engine::TimerEvent&) {
       if (listenHoldsLoop()) return;
       countdown_ -= 1;
@@ -556,8 +555,7 @@ void JamSessionScene::setLoop(bool on, engine::Group& view) {
       step(nextPosition(session_.currentPosition, session_.positionCount));
     });
   } else {
-    myLoopTimer.cancel();
-    myLoopTimer = {};
+    myLoopTimer.reset();
     countDownText->setText("");
   }
 }

@@ -146,15 +146,15 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   std::optional<engine::VoiceId> playedVoice_;  // the note of the played position now sounding
   PositionPlayer player_;
   ListenMode listen_;
-  engine::TimerHandle listenNext_;  // the loop's next position after a result
+  engine::ScopedTimer listenNext_;  // the loop's next position after a result
   bool awaitingNext_ = false;
   bool targetUnderResult_ = false;      // the root target was showing when the result came
-  engine::TimerHandle heardLineTimer_;  // a message in the title line
-  engine::TimerHandle micWatch_;        // says so when the microphone gives nothing
+  engine::ScopedTimer heardLineTimer_;  // a message in the title line
+  engine::ScopedTimer micWatch_;        // says so when the microphone gives nothing
   std::optional<TrackTiming> timing_;   // of the lesson's backing track
   std::optional<BarLoop> barLoop_;      // while the loop counts bars
   engine::ScopedFrameListener barWatch_;
-  engine::TimerHandle myLoopTimer;
+  engine::ScopedTimer myLoopTimer;
   engine::ScopedFrameListener spinLoop_;
   engine::ScopedFrameListener rotation_;
   engine::KeyListener keys_;

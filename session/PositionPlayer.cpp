@@ -7,7 +7,7 @@ namespace nimbrel {
 PositionPlayer::PositionPlayer(engine::Scheduler& scheduler, Hooks hooks)
     : scheduler_(scheduler), hooks_(std::move(hooks)) {}
 
-PositionPlayer::~PositionPlayer() { timer_.cancel(); }
+PositionPlayer::~PositionPlayer() = default;
 
 void PositionPlayer::play(std::vector<int> run, double notesPerMinute) {
   stop();
@@ -35,8 +35,7 @@ void PositionPlayer::advance() {
 }
 
 void PositionPlayer::finish(bool cut) {
-  timer_.cancel();
-  timer_ = {};
+  timer_.reset();
   if (cut) {
     if (hooks_.light) hooks_.light(run_[next_ - 1], false);
     if (hooks_.silence) hooks_.silence();

@@ -40,7 +40,7 @@ class PositionPlayer {
   Hooks hooks_;
   std::vector<int> run_;
   std::size_t next_ = 0;  // index of the next note plus one while a run plays; 0 when none
-  engine::TimerHandle timer_;
+  engine::ScopedTimer timer_;
 };
 
 }  // namespace nimbrel

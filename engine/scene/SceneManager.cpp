@@ -56,6 +56,10 @@ void SceneManager::start(const std::string& name, Transition transition) {
   if (!from.empty()) previous_ = from;
   current_ = name;
 
+  if (!from.empty() && leaving_) {
+    auto leaving = leaving_;  // the observer may replace itself
+    leaving(from);
+  }
   if (auto it = loaded_.find(from); it != loaded_.end() && it->second.view) it->second.scene->exit(*it->second.view);
 
   auto [it, inserted] = loaded_.try_emplace(name);

@@ -4,7 +4,7 @@
 // A change to scene B, requested while A is current, is applied at the next
 // settle point of the scheduler (never inside a callback walk), in this order:
 //   1. the previous-scene name becomes "A" and B becomes the current scene;
-//   2. A.exit;
+//   2. the leave observer is told "A"; A.exit;
 //   3. B.create, when B has no view (first visit, or purged or removed since);
 //   4. B's view goes on top of the scene layer; the transition runs, touches
 //      are held off meanwhile (with no effect, at once);
@@ -67,6 +67,9 @@ class SceneManager {
 
   // Called when a change starts and when it has finished (for touch blocking).
   void setChangeObserver(std::function<void(bool changing)> observer) { observer_ = std::move(observer); }
+  // Called as a change leaves a scene, with its name, before its exit: what
+  // was left pending for that scene's visit can be dropped with it.
+  void setLeaveObserver(std::function<void(const std::string& left)> observer) { leaving_ = std::move(observer); }
 
  private:
   struct Entry {
@@ -99,6 +102,7 @@ class SceneManager {
   bool applying_ = false;
   ScopedFrameListener ticker_;
   std::function<void(bool)> observer_;
+  std::function<void(const std::string&)> leaving_;
 };
 
 }  // namespace engine

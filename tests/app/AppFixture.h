@@ -27,11 +27,12 @@ class AppFixture {
     o.registerScenes = nimbrel::registerAppScenes;
     return o;
   }
-  std::filesystem::path documents() const { return dir / "docs"; }
+  std::filesystem::path documents() const { return documentsDir.empty() ? dir / "docs" : documentsDir; }
   std::filesystem::path settingsFile() const { return documents() / "NimbrelAppSettings.json"; }
   std::filesystem::path databaseFile() const { return documents() / "NimbrelApp.db"; }
 
   TempDir dir;
+  std::filesystem::path documentsDir;  // in place of dir / "docs", when set
   std::ostringstream console;
 };
 

@@ -112,6 +112,43 @@ TEST_F(InfoScenes, AVideoThatCannotBePlayedEndsAtOnceAndTheButtonsStillWork) {
   EXPECT_EQ(scene(), "mainmenu");
 }
 
+// What changes the screen in the frame of a press on a video button, before
+// the press acts (it acts at the next timer pass).
+struct SameFrameChange {
+  const char* what;
+  void (*change)(engine::Engine&);
+  const char* lands;  // the scene it leads to
+};
+
+class VideoPressThenSameFrameChange : public InfoScenes, public ::testing::WithParamInterface<SameFrameChange> {};
+
+// The press belongs to the videos screen's visit: once the screen is left,
+// it plays nothing, and the screen it came from is not touched again.
+TEST_P(VideoPressThenSameFrameChange, DropsThePressWithTheScreen) {
+  go("butVideos");
+  wait(1000);
+  ASSERT_EQ(scene(), "videos");
+  tap("butWalkingScales");
+  GetParam().change(*engine);
+  wait(1000);
+  EXPECT_EQ(scene(), GetParam().lands);
+  EXPECT_FALSE(engine->scenes().isLoaded("videos")) << "the videos screen went entirely";
+  EXPECT_FALSE(engine->video().isPlaying()) << "a video started after its screen was left";
+  wait(60'000);
+  EXPECT_EQ(app.console.str().find("video session ended\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventsAndCommands, VideoPressThenSameFrameChange,
+    ::testing::Values(
+        SameFrameChange{"resume", [](engine::Engine& e) { e.deliver(engine::AppEvent::Resume); }, "mainmenu"},
+        SameFrameChange{"start", [](engine::Engine& e) { e.deliver(engine::AppEvent::Start); }, "mainmenu"},
+        SameFrameChange{
+            "openLesson",
+            [](engine::Engine& e) { e.runScriptCommand("open-lesson", "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7"); },
+            "jamsession"}),
+    [](const ::testing::TestParamInfo<SameFrameChange>& info) { return std::string(info.param.what); });
+
 std::size_t countOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;

@@ -204,5 +204,23 @@ TEST_F(SceneManagerTest, ChangeObserverSeesAnimatedChangesOnly) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+// Told of every scene left, before its exit; not of the first scene, nor of
+// a request for the scene already current.
+TEST_F(SceneManagerTest, LeaveObserverIsToldOfEachSceneLeftBeforeItsExit) {
+  manager.setLeaveObserver([this](const std::string& left) { log.push_back("left " + left); });
+  manager.gotoScene("menu");
+  scheduler.settle();
+  manager.gotoScene("menu");
+  scheduler.settle();
+  manager.gotoScene("session", Transition::slideFromRight(200));
+  scheduler.advanceBy(250);
+  manager.gotoScene("help");
+  scheduler.settle();
+  EXPECT_EQ(take(), (std::vector<std::string>{"menu.create prev=", "menu.enter prev=", "left menu",
+                                              "menu.exit prev=menu", "session.create prev=menu",
+                                              "session.enter prev=menu", "left session", "session.exit prev=session",
+                                              "help.create prev=session", "help.enter prev=session"}));
+}
+
 }  // namespace
 }  // namespace engine
