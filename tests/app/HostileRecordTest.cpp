@@ -15,38 +15,20 @@
 #include "app/PracticeLog.h"
 #include "app/PracticeWaiting.h"
 #include "support/BoundedChild.h"
+#include "support/OtherProgram.h"
 #include "support/TempDir.h"
 
 namespace nimbrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::OtherProgram;
 
 constexpr const char* kLesson = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
 
 PositionVisit shown(int position, double seconds, const std::string& started, std::vector<ListenResult> listens = {}) {
   return {.position = position, .seconds = seconds, .started = started, .plays = 1, .listens = std::move(listens)};
 }
-
-// Another program's connection to the record.
-class OtherProgram {
- public:
-  explicit OtherProgram(const fs::path& file) { sqlite3_open(file.string().c_str(), &db_); }
-  ~OtherProgram() { sqlite3_close(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  bool run(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
-  long long count(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
-    const long long n = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return n;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // A record of one visit with two positions (5 minutes), made by the app.
 void practisedRecord(const fs::path& file) {

@@ -12,6 +12,7 @@
 #include "app/KillRuns.h"
 #include "app/PracticeExport.h"
 #include "engine/files/FileIO.h"
+#include "support/OtherProgram.h"
 #include "support/PracticeCsvFile.h"
 #include "support/TempDir.h"
 
@@ -21,23 +22,6 @@ namespace {
 constexpr const char* kLesson = "1ecf1afa-7e10-43bd-a614-bb280d3ed1c7";
 constexpr const char* kOldExport = "an export of yesterday\n";
 constexpr double kFrameMs = 1000.0 / engine::kFramesPerSecond;
-
-// Another program's connection to the record, holding it locked while it lives.
-class LockedRecord {
- public:
-  explicit LockedRecord(const std::filesystem::path& file) {
-    sqlite3_open(file.string().c_str(), &db_);
-    locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~LockedRecord() { sqlite3_close(db_); }
-  LockedRecord(const LockedRecord&) = delete;
-  LockedRecord& operator=(const LockedRecord&) = delete;
-  [[nodiscard]] bool locked() const { return locked_; }
-
- private:
-  sqlite3* db_ = nullptr;
-  bool locked_ = false;
-};
 
 class PracticeExportJob : public testing::Test {
  protected:
@@ -178,8 +162,8 @@ TEST_F(PracticeExportJob, ARecordLockedOnTheWayIsWaitedForAndTheExportGoesOnWher
   running->start();
   frames(2);
   {
-    LockedRecord other(docs / kPracticeLogFileName);
-    ASSERT_TRUE(other.locked());
+    testsupport::OtherProgram other(docs / kPracticeLogFileName);
+    ASSERT_TRUE(other.lockExclusively());
     frames(1);
     EXPECT_EQ(running->progress().stage, ExportStage::Busy);
     EXPECT_EQ(running->progress().message, "The practice record is busy: another program is using it. Trying again...");
@@ -195,8 +179,8 @@ TEST_F(PracticeExportJob, ARecordLockedOnTheWayIsWaitedForAndTheExportGoesOnWher
 TEST_F(PracticeExportJob, ARecordThatStaysLockedStopsTheExportWithNothingWritten) {
   write(60);
   std::ofstream(csv) << kOldExport;
-  LockedRecord other(docs / kPracticeLogFileName);
-  ASSERT_TRUE(other.locked());
+  testsupport::OtherProgram other(docs / kPracticeLogFileName);
+  ASSERT_TRUE(other.lockExclusively());
   for (const int startedFrames : {0, 2}) {
     SCOPED_TRACE(startedFrames ? "locked half-way" : "locked from the start");
     auto running = job({.rowsPerFrame = 10, .busyRetryMs = 500, .busyGiveUpMs = 3000});

@@ -5,7 +5,6 @@
 // locked all along, and the rows waited beside it for the next launch.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "engine/files/UniqueFd.h"
 #include "session/JamSessionScene.h"
 #include "session/PracticeRecordRows.h"
+#include "support/OtherProgram.h"
 
 namespace nimbrel {
 namespace {
@@ -95,27 +95,6 @@ std::optional<Round> killWhilePractising(testsupport::AppFixture& fixture, std::
 
 enum class OtherProgram { None, HoldsTheRecordLocked };
 
-// Another program's exclusive lock on the record, from before the child
-// starts until after it is killed.
-class RecordLock {
- public:
-  explicit RecordLock(const std::filesystem::path& file) {
-    if (sqlite3_open(file.string().c_str(), &db_) == SQLITE_OK)
-      held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~RecordLock() {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  [[nodiscard]] bool held() const { return held_; }
-
- private:
-  sqlite3* db_ = nullptr;
-  bool held_ = false;
-};
-
 class PracticeKill : public testing::TestWithParam<OtherProgram> {};
 
 TEST_P(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
@@ -137,10 +116,11 @@ TEST_P(PracticeKill, TheRecordOpensAndHoldsEveryPositionLeft) {
   int lostAfterTheirStep = 0;
   for (int kill = 0; kill < *kills; ++kill) {
     const auto after = std::chrono::microseconds(kill < 3 ? kill * 1000 : delay(random));
-    std::optional<RecordLock> lock;
+    // Another program's lock, from before the child starts until after it is killed.
+    std::optional<testsupport::OtherProgram> lock;
     if (locked) {
       lock.emplace(record);
-      ASSERT_TRUE(lock->held());
+      ASSERT_TRUE(lock->lockExclusively());
     }
     const auto round = killWhilePractising(fixture, after);
     lock.reset();

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "engine/files/FileIO.h"
+#include "support/OtherProgram.h"
 #include "support/PracticeCsvFile.h"
 #include "tests/screens/PracticeFixture30Days.h"
 
@@ -70,23 +71,6 @@ class ProgressScreen : public PracticeScreens {
   static constexpr double kFrameMs = 1000.0 / engine::kFramesPerSecond;
   static constexpr int kLargeRecord = 200000;
   static constexpr const char* kOldExport = "an export of yesterday\n";
-};
-
-// Another program's connection to a record, holding it locked while it lives.
-class LockedRecord {
- public:
-  explicit LockedRecord(const std::filesystem::path& file) {
-    sqlite3_open(file.string().c_str(), &db_);
-    locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~LockedRecord() { sqlite3_close(db_); }
-  LockedRecord(const LockedRecord&) = delete;
-  LockedRecord& operator=(const LockedRecord&) = delete;
-  [[nodiscard]] bool locked() const { return locked_; }
-
- private:
-  sqlite3* db_ = nullptr;
-  bool locked_ = false;
 };
 
 TEST_F(ProgressScreen, TheBarsHoldEachDaysMinutesPerInstrumentOverTheLast30Days) {
@@ -347,8 +331,8 @@ TEST_F(ProgressScreen, ARecordLockedByAnotherProgramSaysItIsBusyAndLeavesNoHalfF
   tap("exportCsv");
   wait(10 * kFrameMs);
   ASSERT_TRUE(exportMessage().starts_with("Exporting... ")) << exportMessage();
-  LockedRecord other(docs() / kPracticeLogFileName);
-  ASSERT_TRUE(other.locked());
+  testsupport::OtherProgram other(docs() / kPracticeLogFileName);
+  ASSERT_TRUE(other.lockExclusively());
   wait(100);
   EXPECT_EQ(exportMessage(), "The practice record is busy: another program is using it. Trying again...");
   wait(12000);

@@ -6,22 +6,13 @@
 #include "screens/LessonPracticeMarks.h"
 #include "screens/ProgressChart.h"
 #include "screens/RecordStatusBanner.h"
+#include "support/OtherProgram.h"
 #include "tests/screens/PracticeFixture30Days.h"
 
 namespace nimbrel::testing {
 namespace {
 
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::filesystem::path& file) { sqlite3_open(file.string().c_str(), &db_); }
-  ~OtherProgram() { sqlite3_close(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testsupport::OtherProgram;
 
 class RecordStatus : public PracticeScreens {
  protected:
@@ -52,7 +43,7 @@ TEST_F(RecordStatus, ARecordAnotherProgramHoldsShowsOnceItIsFree) {
     if (day.first >= "2026-11-25") expected += minutes;
   }
   auto other = std::make_unique<OtherProgram>(record());
-  ASSERT_TRUE(other->run("BEGIN EXCLUSIVE"));
+  ASSERT_TRUE(other->lockExclusively());
   start();
   openProgress();
   EXPECT_EQ(bannerLine(), kRecordBusyLine);
