@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <system_error>
+#include <vector>
 
 #include "app/PracticeSchema.h"
 
@@ -77,18 +78,22 @@ bool isMissing(const fs::path& file) {
   return !fs::exists(fs::symlink_status(file, ec));
 }
 
-// Something at the journal's name that is no file of SQLite's (a FIFO, on
-// which SQLite would wait for ever, a folder, a device, a link) is moved out
-// of the record's way; a real journal is never one of those.
-bool clearOddJournal(const fs::path& record) {
+// Something at the name of one of SQLite's files beside the record (its
+// journal, or a write-ahead log and its index) that is no regular file (a
+// FIFO, on which SQLite would wait for ever, a folder, a device, a link) is
+// moved out of the record's way; SQLite never makes one of those.
+bool clearOddCompanions(const fs::path& record) {
   std::error_code ec;
-  fs::path journals[2] = {withSuffix(record, "-journal"), {}};
+  std::vector<fs::path> records{record};
   const fs::path real = fs::canonical(record, ec);
-  if (!ec && real != record) journals[1] = withSuffix(real, "-journal");
-  for (const fs::path& journal : journals) {
-    if (journal.empty() || isMissing(journal) || isRegularNotLink(journal)) continue;
-    fs::rename(journal, asideName(journal), ec);
-    if (ec) return false;
+  if (!ec && real != record) records.push_back(real);
+  for (const fs::path& base : records) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+      const fs::path companion = withSuffix(base, suffix);
+      if (isMissing(companion) || isRegularNotLink(companion)) continue;
+      fs::rename(companion, asideName(companion), ec);
+      if (ec) return false;
+    }
   }
   return true;
 }
@@ -198,10 +203,16 @@ RecordCheck checkOpen(PracticeLog::Db& db) {
 // that a launch killed on the way leaves no half-made file at the record's
 // name, where it would be taken for a damaged one.
 bool makeRecord(const fs::path& file) {
-  const fs::path fresh = withSuffix(file, ".new");
+  // ".new", or the first ".new-N" free of what a killed launch (or anyone)
+  // left there that cannot be removed.
+  fs::path fresh = withSuffix(file, ".new");
   std::error_code ec;
-  fs::remove(fresh, ec);
-  fs::remove(withSuffix(fresh, "-journal"), ec);
+  for (int n = 1; n < 100; ++n) {
+    fs::remove(fresh, ec);
+    fs::remove(withSuffix(fresh, "-journal"), ec);
+    if (isMissing(fresh) && isMissing(withSuffix(fresh, "-journal"))) break;
+    fresh = withSuffix(file, (".new-" + std::to_string(n)).c_str());
+  }
   {
     Connection connection = connect(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!connection || makeTables(connection.get(), RecordSchema{}) != RecordCheck::Ready) return false;
@@ -227,7 +238,7 @@ RecordCheck replaceDamaged(PracticeLog::Db& db) {
 }  // namespace
 
 RecordCheck openRecord(PracticeLog::Db& db) {
-  if (!clearOddJournal(db.file)) return RecordCheck::Unusable;
+  if (!clearOddCompanions(db.file)) return RecordCheck::Unusable;
   switch (fileAt(db.file)) {
     case FileAt::Missing:
       if (!makeRecord(db.file)) return RecordCheck::Unusable;

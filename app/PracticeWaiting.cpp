@@ -116,6 +116,10 @@ bool saveWaiting(const std::filesystem::path& record, const std::map<long long, 
     if (needsWriting(visit)) list.push_back(toJson(visit));
   }
   const auto file = waitingFileOf(record);
+  // The file is the app's own, in the documents folder: a link planted at
+  // its name goes rather than being written through.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) engine::deleteFile(file);
   if (list.empty()) return engine::fileKindAt(file) == engine::FileKind::Missing || engine::deleteFile(file);
   const json saved{{"visits", list}, {"writing", state == WaitingState::Writing}};
   return engine::writeFileAtomic(file, saved.dump(), {}, engine::AfterAPowerCut::NewNameStays);

@@ -41,6 +41,11 @@ void practisedRecord(const fs::path& file) {
                                 "2026-12-20T10:05:00"));
 }
 
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 double lessonSeconds(const PracticeLog& log) {
   double seconds = 0;
   for (const auto& lesson : log.lessons()) seconds += lesson.seconds;
@@ -340,6 +345,7 @@ TEST(LinkedRecord, IsFollowedAndWrittenWhereItLeads) {
 
 struct JournalCase {
   const char* name;
+  const char* suffix;  // of SQLite's file beside the record
   std::function<void(const fs::path& journal, const fs::path& dir)> make;
 };
 
@@ -352,7 +358,7 @@ TEST_P(OddJournal, IsMovedOutOfTheWayAndTheRecordKept) {
   const fs::path file = dir / kPracticeLogFileName;
   practisedRecord(file);
   fs::path journal = file;
-  journal += "-journal";
+  journal += GetParam().suffix;
   GetParam().make(journal, dir.path());
   // In a child that an alarm ends: SQLite waits for ever on a FIFO.
   const auto status = testsupport::exitStatusInChild(
@@ -367,22 +373,62 @@ TEST_P(OddJournal, IsMovedOutOfTheWayAndTheRecordKept) {
       20);
   ASSERT_TRUE(status) << "the record's open hung or crashed";
   EXPECT_EQ(*status, 0);
-  EXPECT_TRUE(nothingSetAside(dir.path()) || !fs::exists(file.string() + ".damaged-1")) << "the record was set aside";
+  EXPECT_FALSE(fs::exists(file.string() + ".damaged-1")) << "the record was set aside";
+  EXPECT_FALSE(fs::is_symlink(journal) || fs::is_fifo(journal) || fs::is_directory(journal));
+  if (fs::exists(dir / "notes.txt")) EXPECT_EQ(readAll(dir / "notes.txt"), "a player's notes");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OddJournal,
-    testing::Values(JournalCase{"Fifo",
-                                [](const fs::path& j, const fs::path&) { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }},
-                    JournalCase{"Folder", [](const fs::path& j, const fs::path&) { fs::create_directory(j); }},
-                    JournalCase{"LinkToAFile",
-                                [](const fs::path& j, const fs::path& dir) {
-                                  std::ofstream(dir / "notes.txt") << "a player's notes";
-                                  fs::create_symlink(dir / "notes.txt", j);
-                                }},
-                    JournalCase{"LinkToNothing",
-                                [](const fs::path& j, const fs::path& dir) { fs::create_symlink(dir / "gone", j); }}),
+    testing::Values(
+        JournalCase{"Fifo", "-journal",
+                    [](const fs::path& j, const fs::path&) { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }},
+        JournalCase{"Folder", "-journal", [](const fs::path& j, const fs::path&) { fs::create_directory(j); }},
+        JournalCase{"LinkToAFile", "-journal",
+                    [](const fs::path& j, const fs::path& dir) {
+                      std::ofstream(dir / "notes.txt") << "a player's notes";
+                      fs::create_symlink(dir / "notes.txt", j);
+                    }},
+        JournalCase{"LinkToNothing", "-journal",
+                    [](const fs::path& j, const fs::path& dir) { fs::create_symlink(dir / "gone", j); }},
+        JournalCase{"FifoAsTheWriteAheadLog", "-wal",
+                    [](const fs::path& j, const fs::path&) { ASSERT_EQ(::mkfifo(j.c_str(), 0644), 0); }},
+        JournalCase{"FolderAsItsIndex", "-shm", [](const fs::path& j, const fs::path&) { fs::create_directory(j); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LeftBeside, AFolderWhereANewRecordIsMadeKeepsNoRecordFromBeingKept) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / kPracticeLogFileName;
+  const fs::path fresh = file.string() + ".new";
+  fs::create_directory(fresh);
+  std::ofstream(fresh / "kept.txt") << "a player's file";
+  auto opened = PracticeLog::open(file);
+  ASSERT_TRUE(opened.log) << "no record could be begun";
+  const auto visit = opened.log->beginVisit(kLesson, Instrument::Guitar, "2026-12-24T09:00:00");
+  EXPECT_TRUE(opened.log->addPositions(*visit, std::vector{shown(1, 30, "2026-12-24T09:00:00")}, "x"));
+  EXPECT_EQ(readAll(fresh / "kept.txt"), "a player's file");
+}
+
+TEST(LeftBeside, ALinkAtTheWaitingFilesNameIsNotWrittenThrough) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "docs");
+  const fs::path file = dir / "docs" / kPracticeLogFileName;
+  practisedRecord(file);
+  std::ofstream(dir / "outside.txt") << "not the app's";
+  fs::create_symlink(dir / "outside.txt", waitingFileOf(file));
+  {
+    OtherProgram other(file);
+    ASSERT_TRUE(other.lockExclusively());
+    auto log = PracticeLog::open(file).log;
+    ASSERT_TRUE(log);
+    const auto visit = log->beginVisit(kLesson, Instrument::Guitar, "2026-12-24T09:00:00");
+    EXPECT_FALSE(log->addPositions(*visit, std::vector{shown(1, 30, "2026-12-24T09:00:00")}, "x"));
+  }
+  EXPECT_EQ(readAll(dir / "outside.txt"), "not the app's");
+  EXPECT_FALSE(fs::is_symlink(waitingFileOf(file)));
+  auto log = PracticeLog::open(file).log;
+  EXPECT_DOUBLE_EQ(lessonSeconds(*log), 330) << "the waiting rows were lost";
+}
 
 struct DamagedRow {
   const char* name;
