@@ -4,15 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/Decibels.h"
+
 namespace nimbrel {
 
-double blockLevelDb(std::span<const float> mono) {
-  if (mono.empty()) return -120;
-  double squares = 0;
-  for (float s : mono) squares += static_cast<double>(s) * s;
-  const double mean = squares / static_cast<double>(mono.size());
-  return mean > 1e-12 ? std::max(-120.0, 10 * std::log10(mean)) : -120;
-}
+double blockLevelDb(std::span<const float> mono) { return engine::dbfsOf(mono); }
 
 double SpeakerBleed::heardDb(double micDb, double outputDb, double blockMs) {
   constexpr double kNone = -std::numeric_limits<double>::infinity();

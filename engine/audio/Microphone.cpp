@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Decibels.h"
 #include "engine/audio/FileMicrophone.h"
 #include "engine/audio/MicrophoneWav.h"
 #include "engine/audio/MixFormat.h"
@@ -12,7 +13,6 @@ namespace engine {
 namespace {
 constexpr std::size_t kBlockFrames = 1024;
 constexpr std::size_t kMeterFrames = kMixRate / 20;
-constexpr double kSilenceDb = -120;
 constexpr Micros kMostMicrosATake = 1'000'000;
 }  // namespace
 
@@ -70,11 +70,8 @@ void Microphone::stop() {
 }
 
 double Microphone::levelDb() const {
-  if (!listening() || recentCount_ == 0) return kSilenceDb;
-  double sum = 0;
-  for (std::size_t i = 0; i < recentCount_; ++i) sum += static_cast<double>(recent_[i]) * recent_[i];
-  const double rms = std::sqrt(sum / static_cast<double>(recentCount_));
-  return std::max(kSilenceDb, 20.0 * std::log10(std::max(rms, 1e-12)));
+  if (!listening() || recentCount_ == 0) return kSilenceDbfs;
+  return dbfsOf(std::span<const float>(recent_.data(), recentCount_));
 }
 
 void Microphone::meter(std::span<const float> block) {

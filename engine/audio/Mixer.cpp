@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/Decibels.h"
 #include "engine/audio/MixFormat.h"
 
 namespace engine {
@@ -164,8 +165,7 @@ void Mixer::meter(const float* out, std::size_t frames) {
     const double r = out[2 * i + 1];
     meanSquare_ = meanSquare_ * keep + (l * l + r * r) / 2 * (1 - keep);
   }
-  const double db = meanSquare_ > 1e-12 ? 10 * std::log10(meanSquare_) : -120;
-  outputLevelDb_.store(std::max(-120.0, db), std::memory_order_relaxed);
+  outputLevelDb_.store(dbfsOfMeanSquare(meanSquare_), std::memory_order_relaxed);
 }
 
 double Mixer::outputLevelDb() const { return outputLevelDb_.load(std::memory_order_relaxed); }

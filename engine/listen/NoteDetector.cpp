@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/audio/Decibels.h"
 #include "engine/listen/AubioHandles.h"
 
 namespace listen {
@@ -237,13 +238,6 @@ struct LooseCheck {
     return found;
   }
 };
-
-double levelDbOf(const float* samples, std::size_t count) {
-  double sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-  const double rms = std::sqrt(sum / static_cast<double>(count));
-  return rms > 0 ? 20 * std::log10(rms) : -120.0;
-}
 
 }  // namespace
 
@@ -547,7 +541,7 @@ struct NoteDetector::State {
 
   void process() {
     const long hopEnd = samplesRead + kHop;
-    const double hopDb = levelDbOf(hop->data, kHop);
+    const double hopDb = engine::dbfsOf(std::span<const float>(hop->data, kHop));
     aubio_onset_do(onset.get(), hop.get(), found.get());
     if (found->data[0] != 0) startPluck(static_cast<long>(aubio_onset_get_last(onset.get())));
     // A pluck soon after an onset of noise falls in the onsets' least gap:
