@@ -27,6 +27,9 @@ constexpr double kHeardLineMs = 4000;
 // (a page not allowed to use it, a device gone).
 constexpr double kSilentMicrophoneMs = 3000;
 constexpr engine::Color kHeardColour{150, 235, 150, 255};
+// What keeps listen mode from hearing the player.
+constexpr engine::Color kWarningColour{255, 196, 92, 255};
+constexpr double kHomeButtonLeft = 936;
 // Without a track's timing the metronome keeps the tracks' own tempo.
 constexpr double kDefaultBpm = 90;
 constexpr const char* kMetronomeClick = "audio/metronome_click.ogg";
@@ -332,10 +335,13 @@ void JamSessionScene::buildListenButton(engine::Group& view, double y) {
 
 void JamSessionScene::showListening(bool listening) { showGoing(butListen.get(), listening); }
 
-void JamSessionScene::showHeardLine(const std::string& line) {
+void JamSessionScene::showHeardLine(const std::string& line, HeardLine kind) {
   heardLineTimer_.reset();
   if (!heardText || !lessonName) return;
-  heardText->setText(line);
+  heardText->color = kind == HeardLine::Warning ? kWarningColour : kHeardColour;
+  // Clear of the countdown while the loop runs, and of the home button.
+  const double right = (loopOn_ ? kCountDownLeft : kHomeButtonLeft) - kLessonNameGap;
+  fitTitleLine(*heardText, line, heardText->x, right);
   heardText->visible = !line.empty();
   lessonName->visible = line.empty();
 }
@@ -363,13 +369,19 @@ void JamSessionScene::listenToPosition() {
         if (!listen_.active()) return;
         const double last = listen_.lastHeardMs().value_or(started);
         if (app_.engine.scheduler().nowMs() - last >= kSilentMicrophoneMs)
-          showHeardLine("The microphone gives no sound: allow Nimbrel to use it");
+          showHeardLine("The microphone gives no sound: allow Nimbrel to use it", HeardLine::Warning);
       });
       return;
     }
-    case ListenMode::Start::NoMicrophone: showHeardLine("No microphone found: connect one to play along"); break;
-    case ListenMode::Start::NoDetector: showHeardLine("Listening is not available on this device"); break;
-    case ListenMode::Start::NothingToHear: showHeardLine("This position has no notes to play"); break;
+    case ListenMode::Start::NoMicrophone:
+      showHeardLine("No microphone found: connect one to play along", HeardLine::Warning);
+      break;
+    case ListenMode::Start::NoDetector:
+      showHeardLine("Listening is not available on this device", HeardLine::Warning);
+      break;
+    case ListenMode::Start::NothingToHear:
+      showHeardLine("This position has no notes to play", HeardLine::Warning);
+      break;
   }
   app_.debug("listen: cannot start");
   heardLineTimer_ = app_.engine.scheduler().after(kHeardLineMs, [this] {

@@ -120,7 +120,8 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   void buildListenButton(engine::Group& view, double y);
   void showListening(bool listening);
   // A line in the title bar in place of the lesson's name; empty gives the name back.
-  void showHeardLine(const std::string& line);
+  enum class HeardLine { Progress, Warning };
+  void showHeardLine(const std::string& line, HeardLine kind = HeardLine::Progress);
   void showHeardCount();
   void listenDone(const ListenResult& result);
   void closeSettingsWindow();

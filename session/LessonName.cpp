@@ -53,4 +53,22 @@ void fitLessonName(engine::Text& name, const LessonNameParts& parts, double left
   name.setText("");
 }
 
+void fitTitleLine(engine::Text& line, const std::string& text, double left, double right) {
+  const double room = right - left;
+  line.x = left;
+  line.setText(text);
+  for (double size = kLessonNameSize; size >= kLessonNameSmallest; size -= 1) {
+    line.setFontSize(size);
+    if (fits(line, room)) return;
+  }
+  std::string cut = text;
+  while (!cut.empty()) {
+    dropLastCharacter(cut);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    line.setText(cut + kEllipsis);
+    if (fits(line, room)) return;
+  }
+  line.setText("");
+}
+
 }  // namespace nimbrel

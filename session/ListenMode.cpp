@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Decibels.h"
+
 namespace nimbrel {
 
 ListenMode::ListenMode(AppState& app, Fretboard& fretboard, Hooks hooks)
@@ -43,10 +45,13 @@ void ListenMode::stop() {
 
 void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
   if (!detector_ || !run_) return;
-  lastHeardMs_ = app_.engine.scheduler().nowMs();
+  // Blocks of digital silence are what a microphone the app may not use
+  // delivers: they are no sound heard.
+  const double levelDb = blockLevelDb(mono);
+  if (levelDb > engine::kSilenceDbfs) lastHeardMs_ = app_.engine.scheduler().nowMs();
   // The speakers are heard too: notes no louder than what plays are theirs.
   const double blockMs = 1000.0 * static_cast<double>(mono.size()) / listen::NoteDetector::kSampleRate;
-  detector_->setPlaybackLevelDb(bleed_.heardDb(blockLevelDb(mono), app_.engine.audio().outputLevelDb(), blockMs));
+  detector_->setPlaybackLevelDb(bleed_.heardDb(levelDb, app_.engine.audio().outputLevelDb(), blockMs));
   feeding_ = true;
   detector_->feed(mono, startMs);
   feeding_ = false;

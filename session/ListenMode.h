@@ -37,7 +37,8 @@ class ListenMode {
   // was heard stays in the record.
   void stop();
   [[nodiscard]] bool active() const { return run_.has_value() && app_.listening.active; }
-  // Engine time (ms) of the last sound the microphone gave; none yet in this run.
+  // Engine time (ms) of the last sound the microphone gave (digital silence
+  // is none); none yet in this run.
   [[nodiscard]] std::optional<double> lastHeardMs() const { return lastHeardMs_; }
 
  private:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -260,6 +261,53 @@ TEST(ListenMode, SilenceLeavesTheInputLevelLow) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(isListening(run.ended));
   EXPECT_LT(run.ended["audio"]["input"]["levelDb"].get<double>(), -60);
+}
+
+const json* namedIn(const json& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (o.value("name", json()) == name) return &o;
+    if (o.contains("children")) {
+      if (const json* found = namedIn(o["children"], name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+TEST(ListenMode, AMicrophoneOfDigitalSilenceIsNamedClearOfTheHomeButton) {
+  // What a microphone the app may not use delivers: zeros, never a sound.
+  testsupport::TempDir wavs;
+  const auto silent = wavs / "zeros.wav";
+  {
+    std::ofstream out(silent, std::ios::binary);
+    const std::uint32_t rate = 48000, frames = rate * 6, bytes = frames * 2;
+    auto put = [&](std::uint32_t value, int size) { out.write(reinterpret_cast<const char*>(&value), size); };
+    out << "RIFF";
+    put(36 + bytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(bytes, 4);
+    out << std::string(bytes, '\0');
+  }
+  testsupport::TempDir dir;
+  std::ofstream(dir / "script.txt") << "wait 300\nopen-lesson 1ecf1afa-7e10-43bd-a614-bb280d3ed1c7\nwait 1200\n"
+                                       "tap butListen\nlisten "
+                                    << silent.string() << "\nwait 4200\ndump " << (dir / "dump.json").string()
+                                    << "\nquit\n";
+  const std::string command = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
+                              "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  const json dump = readJson(dir / "dump.json");
+  const json* line = namedIn(dump["objects"], "heardText");
+  const json* home = namedIn(dump["objects"], "butHome");
+  ASSERT_TRUE(line && home);
+  EXPECT_EQ((*line)["text"], "The microphone gives no sound: allow Nimbrel to use it");
+  EXPECT_EQ((*line)["visible"], true);
+  // The dump places an object by its centre.
+  const double lineRight = (*line)["x"].get<double>() + (*line)["width"].get<double>() / 2;
+  const double homeLeft = (*home)["x"].get<double>() - (*home)["width"].get<double>() / 2;
+  EXPECT_LT(lineRight, homeLeft);
 }
 
 }  // namespace
