@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+
+#include "engine/files/FileIO.h"
 
 namespace engine {
 
@@ -33,18 +34,6 @@ std::uint32_t little(const unsigned char* bytes, int count) {
   return value;
 }
 
-bool readAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t length) {
-  while (length > 0) {
-    const ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    offset += static_cast<std::uint64_t>(got);
-    length -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 struct Format {
   std::uint16_t tag = 0;
   int channels = 0;
@@ -56,14 +45,14 @@ struct Format {
 // The format chunk's fields, or why they cannot be read.
 std::variant<Format, std::string> readFormat(int fd, std::uint64_t at, std::uint64_t length, std::uint64_t size) {
   unsigned char bytes[kExtensibleFormatBytes];
-  if (length < kPlainFormatBytes || size - at < kPlainFormatBytes || !readAt(fd, at, bytes, kPlainFormatBytes)) {
+  if (length < kPlainFormatBytes || size - at < kPlainFormatBytes || !readExactlyAt(fd, at, bytes, kPlainFormatBytes)) {
     return kNotAWav + "its format chunk is cut short";
   }
   Format format{static_cast<std::uint16_t>(little(bytes, 2)), static_cast<int>(little(bytes + 2, 2)),
                 little(bytes + 4, 4), little(bytes + 12, 2), static_cast<int>(little(bytes + 14, 2))};
   if (format.tag == kExtensible) {
     if (length < kExtensibleFormatBytes || size - at < kExtensibleFormatBytes ||
-        !readAt(fd, at, bytes, kExtensibleFormatBytes)) {
+        !readExactlyAt(fd, at, bytes, kExtensibleFormatBytes)) {
       return kNotAWav + "its extensible format chunk is cut short";
     }
     const bool knownGuid = std::memcmp(bytes + 26, kPcmGuidTail.data(), kPcmGuidTail.size()) == 0;
@@ -99,7 +88,7 @@ std::optional<std::string> refusal(const Format& f) {
 
 std::variant<WavLayout, std::string> readWavLayout(int fd, std::uint64_t size) {
   unsigned char header[12];
-  if (size < sizeof header || !readAt(fd, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+  if (size < sizeof header || !readExactlyAt(fd, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
       std::memcmp(header + 8, "WAVE", 4) != 0) {
     return kNotAWav + "it does not begin with a RIFF WAVE header";
   }
@@ -108,7 +97,7 @@ std::variant<WavLayout, std::string> readWavLayout(int fd, std::uint64_t size) {
   int chunk = 0;
   for (; chunk < kMostChunks && size - at >= 8; ++chunk) {
     unsigned char chunkHeader[8];
-    if (!readAt(fd, at, chunkHeader, sizeof chunkHeader)) break;
+    if (!readExactlyAt(fd, at, chunkHeader, sizeof chunkHeader)) break;
     const std::uint64_t length = little(chunkHeader + 4, 4);
     const std::uint64_t body = at + 8;
     if (std::memcmp(chunkHeader, "fmt ", 4) == 0 && !format) {

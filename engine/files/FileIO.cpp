@@ -194,6 +194,18 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
   return true;
 }
 
+bool readExactlyAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t length) {
+  while (length > 0) {
+    const ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += static_cast<std::uint64_t>(got);
+    length -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool deleteFile(const std::filesystem::path& file) {
   if (::unlink(file.c_str()) == 0) {
     return true;

@@ -29,6 +29,10 @@ struct OpenedFile {
 // exec.
 std::optional<OpenedFile> openRegularFile(const std::filesystem::path& file);
 
+// Reads exactly `length` bytes at `offset` of an open file, through reads
+// cut short or interrupted; false when the file ends first or a read fails.
+bool readExactlyAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t length);
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };

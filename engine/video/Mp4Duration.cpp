@@ -1,8 +1,5 @@
 #include "engine/video/Mp4Duration.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -46,15 +43,7 @@ class FileSource : public ByteSource {
   std::uint64_t size() const override { return file_.size; }
   bool read(std::uint64_t offset, unsigned char* out, std::size_t length) override {
     if (offset > file_.size || length > file_.size - offset) return false;
-    while (length > 0) {
-      const ssize_t got = ::pread(file_.fd.get(), out, length, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      out += got;
-      offset += static_cast<std::uint64_t>(got);
-      length -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return readExactlyAt(file_.fd.get(), offset, out, length);
   }
 
  private:
