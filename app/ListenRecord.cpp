@@ -15,11 +15,13 @@ nlohmann::json listeningToJson(const ListeningRecord& listening) {
   if (listening.result) {
     result = {{"right", listening.result->right},
               {"wrong", listening.result->wrong},
+              {"missed", listening.result->missed},
               {"seconds", toMs(listening.result->seconds)},
               {"evenness", listening.result->evenness}};
   }
   return {{"active", listening.active},     {"expected", listening.expected}, {"heard", listening.heard},
-          {"heardAt", listening.heardAtMs}, {"wrong", std::move(wrong)},      {"result", std::move(result)}};
+          {"heardAt", listening.heardAtMs}, {"wrong", std::move(wrong)},
+          {"missed", listening.missed},     {"result", std::move(result)}};
 }
 
 }  // namespace nimbrel

@@ -15,6 +15,7 @@ struct WrongNote {
 struct ListenResult {
   int right = 0;       // expected notes heard
   int wrong = 0;       // wrong notes heard on the way
+  int missed = 0;      // expected notes passed over: the player went on past them
   double seconds = 0;  // from the first right note to the last
   int evenness = 0;    // 100 when every step between right notes took as long
   bool operator==(const ListenResult&) const = default;
@@ -26,11 +27,12 @@ struct ListeningRecord {
   std::vector<int> heard;         // the expected ones heard so far
   std::vector<double> heardAtMs;  // the engine time each of them was counted
   std::vector<WrongNote> wrong;
+  std::vector<int> missed;             // the expected ones passed over, in order
   std::optional<ListenResult> result;  // once every expected note is heard
 };
 
 // {"active", "expected", "heard", "heardAt" (ms), "wrong": [{"midi", "time"}],
-// "result": null or {"right", "wrong", "seconds", "evenness"}}
+// "missed", "result": null or {"right", "wrong", "missed", "seconds", "evenness"}}
 nlohmann::json listeningToJson(const ListeningRecord& listening);
 
 }  // namespace nimbrel

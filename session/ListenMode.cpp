@@ -31,6 +31,7 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
   fretboard_.clearListenMarks();
   run_.emplace(std::move(expected), app_.engine.scheduler().nowMs());
   lastHeardMs_.reset();
+  pitchNow_.reset();
   app_.listening = ListeningRecord{.active = true, .expected = run_->expected()};
   showNext();
   return Start::Listening;
@@ -57,8 +58,14 @@ void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
   feeding_ = false;
 }
 
+ListenMode::Hearing ListenMode::hearing() const {
+  if (!active()) return {};
+  return {.levelDb = app_.engine.audio().inputLevelDb(), .midi = pitchNow_};
+}
+
 void ListenMode::onNote(const listen::HeardNote& note) {
   if (!run_ || !app_.listening.active) return;
+  pitchNow_ = note.midi;
   const int midi = static_cast<int>(std::lround(note.midi));
   if (note.revises) {
     // The marks follow the run as it now stands.

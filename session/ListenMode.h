@@ -41,6 +41,13 @@ class ListenMode {
   // is none); none yet in this run.
   [[nodiscard]] std::optional<double> lastHeardMs() const { return lastHeardMs_; }
 
+  // What the microphone gives now, for the meter in the top bar.
+  struct Hearing {
+    double levelDb = -120;       // RMS of the last 50 ms, dBFS
+    std::optional<double> midi;  // the pitch sounding now, fractional (69.25 is a4 25 cents sharp)
+  };
+  [[nodiscard]] Hearing hearing() const;
+
  private:
   void hearBlock(std::span<const float> mono, double startMs);
   void onNote(const listen::HeardNote& note);
@@ -54,6 +61,7 @@ class ListenMode {
   std::optional<ListenRun> run_;
   SpeakerBleed bleed_;
   std::optional<double> lastHeardMs_;
+  std::optional<double> pitchNow_;
   bool feeding_ = false;  // inside the detector, which a new run must not replace
 };
 
