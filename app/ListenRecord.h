@@ -15,9 +15,9 @@ struct WrongNote {
 struct ListenResult {
   int right = 0;       // expected notes heard
   int wrong = 0;       // wrong notes heard on the way
-  int missed = 0;      // expected notes passed over: the player went on past them
   double seconds = 0;  // from the first right note to the last
   int evenness = 0;    // 100 when every step between right notes took as long
+  int missed = 0;      // expected notes passed over: the player went on past them
   bool operator==(const ListenResult&) const = default;
 };
 
