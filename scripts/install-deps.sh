@@ -37,6 +37,8 @@ PACKAGES=(
   # measuring pitch in the tests, and the note detector; sox puts noise and
   # a room's reverb on the detector's test recordings
   libaubio-dev sox
+  # the note detector's spectra
+  libfftw3-dev
   # listen mode's test recordings: positions played with the full FluidR3
   # soundfont, another than the note samples', by a Python tool
   fluid-soundfont-gm python3
