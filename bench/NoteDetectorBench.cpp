@@ -25,7 +25,7 @@ std::vector<float> secondsOf(double hz, int seconds) {
 void listenSeconds(benchmark::State& state, double hz) {
   constexpr int kSeconds = 4;
   const auto track = secondsOf(hz, kSeconds);
-  listen::NoteDetector detector;
+  engine::listen::NoteDetector detector;
   if (!detector.ready()) {
     state.SkipWithError("aubio made no detectors");
     return;

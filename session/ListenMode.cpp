@@ -14,24 +14,33 @@ ListenMode::~ListenMode() {
   if (app_.engine.audio().listening()) app_.engine.audio().stopListening();
 }
 
+namespace {
+
+// Wrong notes may lie an octave either side of the position.
+engine::listen::NoteRange rangeAround(const std::vector<int>& expected) {
+  const auto [lowest, highest] = std::minmax_element(expected.begin(), expected.end());
+  return {.lowestMidi = *lowest - 12, .highestMidi = *highest + 12};
+}
+
+}  // namespace
+
 ListenMode::Start ListenMode::start(std::vector<int> expected) {
   if (expected.empty()) return Start::NothingToHear;
   // Every run hears afresh: no note half-decided in the last one carries over.
-  if (!feeding_) detector_ = std::make_unique<listen::NoteDetector>();
-  bleed_ = SpeakerBleed{};
+  if (!feeding_) detector_ = std::make_unique<engine::listen::NoteDetector>(rangeAround(expected));
   if (!detector_->ready()) {
     detector_.reset();
     return Start::NoDetector;
   }
-  detector_->setListener([this](const listen::HeardNote& note) { onNote(note); });
+  detector_->setListener([this](const engine::listen::HeardNote& note) { onNote(note); });
   auto& audio = app_.engine.audio();
   if (!audio.startListening([this](std::span<const float> mono, double startMs) { hearBlock(mono, startMs); })) {
     return Start::NoMicrophone;
   }
   fretboard_.clearListenMarks();
   run_.emplace(std::move(expected), app_.engine.scheduler().nowMs());
+  detector_->expect(run_->likely());
   lastHeardMs_.reset();
-  pitchNow_.reset();
   app_.listening = ListeningRecord{.active = true, .expected = run_->expected()};
   showNext();
   return Start::Listening;
@@ -44,43 +53,36 @@ void ListenMode::stop() {
   fretboard_.clearListenMarks();
 }
 
+ListenMode::Hearing ListenMode::hearing() const {
+  if (!active() || !detector_) return {};
+  return {.levelDb = app_.engine.audio().inputLevelDb(), .midi = detector_->pitchNow()};
+}
+
 void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
   if (!detector_ || !run_) return;
   // Blocks of digital silence are what a microphone the app may not use
   // delivers: they are no sound heard.
-  const double levelDb = blockLevelDb(mono);
-  if (levelDb > engine::kSilenceDbfs) lastHeardMs_ = app_.engine.scheduler().nowMs();
-  // The speakers are heard too: notes no louder than what plays are theirs.
-  const double blockMs = 1000.0 * static_cast<double>(mono.size()) / listen::NoteDetector::kSampleRate;
-  detector_->setPlaybackLevelDb(bleed_.heardDb(levelDb, app_.engine.audio().outputLevelDb(), blockMs));
+  if (engine::dbfsOf(mono) > engine::kSilenceDbfs) lastHeardMs_ = app_.engine.scheduler().nowMs();
   feeding_ = true;
   detector_->feed(mono, startMs);
   feeding_ = false;
 }
 
-ListenMode::Hearing ListenMode::hearing() const {
-  if (!active()) return {};
-  return {.levelDb = app_.engine.audio().inputLevelDb(), .midi = pitchNow_};
-}
-
-void ListenMode::onNote(const listen::HeardNote& note) {
+void ListenMode::onNote(const engine::listen::HeardNote& note) {
   if (!run_ || !app_.listening.active) return;
-  pitchNow_ = note.midi;
-  const int midi = static_cast<int>(std::lround(note.midi));
-  if (note.revises) {
-    // The marks follow the run as it now stands.
-    run_->revise(note.hz, midi, note.onsetMs);
-    fretboard_.clearListenMarks();
-    for (int heard : run_->heard()) fretboard_.markHeard(heard);
-  } else {
-    const std::optional<int> waited = run_->next();
-    switch (run_->hear(note.hz, midi, note.onsetMs)) {
-      case ListenRun::Verdict::Right: fretboard_.markHeard(*waited); break;
-      case ListenRun::Verdict::Wrong: fretboard_.flashWrong(midi, waited); break;
-      case ListenRun::Verdict::Repeat:
-      case ListenRun::Verdict::Over: return;
-    }
-  }
+  const std::optional<int> waited = run_->next();
+  const std::size_t wrongBefore = run_->wrong().size();
+  const std::size_t missedBefore = run_->missed().size();
+  const std::size_t heardBefore = run_->heard().size();
+  run_->hear(note.midi, note.onsetMs);
+  detector_->expect(run_->likely());
+  const auto& wrong = run_->wrong();
+  for (std::size_t i = wrongBefore; i < wrong.size(); ++i) fretboard_.flashWrong(wrong[i].midi, waited);
+  const auto& missed = run_->missed();
+  for (std::size_t i = missedBefore; i < missed.size(); ++i) fretboard_.markMissed(missed[i]);
+  const auto& heard = run_->heard();
+  for (std::size_t i = heardBefore; i < heard.size(); ++i) fretboard_.markHeard(heard[i]);
+  if (wrong.size() == wrongBefore && missed.size() == missedBefore && heard.size() == heardBefore) return;
   record();
   if (run_->finished()) {
     const ListenResult result = *run_->result();
@@ -106,6 +108,7 @@ void ListenMode::record() {
   while (at.size() < run_->heard().size()) at.push_back(app_.engine.scheduler().nowMs());
   app_.listening.heard = run_->heard();
   app_.listening.wrong = run_->wrong();
+  app_.listening.missed = run_->missed();
 }
 
 }  // namespace nimbrel

@@ -6,11 +6,6 @@
 
 namespace nimbrel {
 
-double centsFrom(double hz, int midi) {
-  const double pitch = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-  return 1200.0 * std::log2(hz / pitch);
-}
-
 int evennessOf(const std::vector<double>& onsetsMs) {
   if (onsetsMs.size() < 3) return 100;
   std::vector<double> steps;
@@ -25,44 +20,74 @@ int evennessOf(const std::vector<double>& onsetsMs) {
 
 ListenRun::ListenRun(std::vector<int> expected, double startMs) : expected_(std::move(expected)), startMs_(startMs) {}
 
-std::optional<int> ListenRun::next() const {
-  if (finished()) return std::nullopt;
-  return expected_[heard_.size()];
+std::optional<int> ListenRun::ahead(std::size_t steps) const {
+  if (at_ + steps >= expected_.size()) return std::nullopt;
+  return expected_[at_ + steps];
 }
 
-ListenRun::Verdict ListenRun::hear(double hz, int midi, double onsetMs) {
-  last_ = judge(hz, midi, onsetMs);
-  return *last_;
-}
+std::optional<int> ListenRun::next() const { return ahead(0); }
 
-ListenRun::Verdict ListenRun::revise(double hz, int midi, double onsetMs) {
-  if (last_ == Verdict::Right) {
-    heard_.pop_back();
-    onsetsMs_.pop_back();
-  } else if (last_ == Verdict::Wrong) {
-    wrong_.pop_back();
+std::vector<int> ListenRun::likely() const {
+  std::vector<int> notes;
+  for (std::size_t steps = 0; steps < 3; ++steps) {
+    if (const auto note = ahead(steps)) notes.push_back(*note);
   }
-  return hear(hz, midi, onsetMs);
+  if (!heard_.empty() && std::find(notes.begin(), notes.end(), heard_.back()) == notes.end()) {
+    notes.push_back(heard_.back());
+  }
+  return notes;
 }
 
-ListenRun::Verdict ListenRun::judge(double hz, int midi, double onsetMs) {
+void ListenRun::right(double onsetMs) {
+  heard_.push_back(expected_[at_++]);
+  onsetsMs_.push_back(onsetMs);
+}
+
+void ListenRun::callWrong(int midi, double onsetMs) {
+  wrong_.push_back({midi, std::max(0.0, onsetMs - startMs_) / 1000});
+}
+
+ListenRun::Verdict ListenRun::hear(int midi, double onsetMs) {
   if (finished()) return Verdict::Over;
-  if (std::abs(centsFrom(hz, *next())) <= kRightCents) {
-    heard_.push_back(*next());
-    onsetsMs_.push_back(onsetMs);
+  if (held_) {
+    const Held held = *held_;
+    held_.reset();
+    if (midi == ahead(2)) {
+      missed_.push_back(expected_[at_++]);
+      right(held.onsetMs);
+      right(onsetMs);
+      return Verdict::Right;
+    }
+    // It was no skip: a second pluck of the note just heard is nothing,
+    // anything else was wrong.
+    if (heard_.empty() || held.midi != heard_.back()) callWrong(held.midi, held.onsetMs);
+  }
+  if (midi == next()) {
+    right(onsetMs);
     return Verdict::Right;
   }
-  if (!heard_.empty() && std::abs(centsFrom(hz, heard_.back())) <= kRightCents) return Verdict::Repeat;
-  wrong_.push_back({midi, std::max(0.0, onsetMs - startMs_) / 1000});
+  if (midi == ahead(1)) {
+    if (!ahead(2)) {
+      // The last note, after the one waited on: nothing can follow it.
+      missed_.push_back(expected_[at_++]);
+      right(onsetMs);
+      return Verdict::Right;
+    }
+    held_ = Held{midi, onsetMs};
+    return Verdict::Pending;
+  }
+  if (!heard_.empty() && midi == heard_.back()) return Verdict::Repeat;
+  callWrong(midi, onsetMs);
   return Verdict::Wrong;
 }
 
 std::optional<ListenResult> ListenRun::result() const {
-  if (!finished() || expected_.empty()) return std::nullopt;
+  if (!finished() || heard_.empty()) return std::nullopt;
   return ListenResult{.right = static_cast<int>(heard_.size()),
                       .wrong = static_cast<int>(wrong_.size()),
                       .seconds = (onsetsMs_.back() - onsetsMs_.front()) / 1000,
-                      .evenness = evennessOf(onsetsMs_)};
+                      .evenness = evennessOf(onsetsMs_),
+                      .missed = static_cast<int>(missed_.size())};
 }
 
 }  // namespace nimbrel

@@ -23,8 +23,8 @@ constexpr std::size_t kBlock = 441;  // 10 ms, as a microphone hands them over
 // The detector takes 44100 Hz; other rates are brought to it by linear
 // interpolation, which keeps every pitch.
 std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
-  if (sound.rate == listen::NoteDetector::kSampleRate) return sound.samples;
-  const double step = static_cast<double>(sound.rate) / listen::NoteDetector::kSampleRate;
+  if (sound.rate == engine::listen::NoteDetector::kSampleRate) return sound.samples;
+  const double step = static_cast<double>(sound.rate) / engine::listen::NoteDetector::kSampleRate;
   std::vector<float> out;
   for (double at = 0; at + 1 < static_cast<double>(sound.samples.size()); at += step) {
     const auto i = static_cast<std::size_t>(at);
@@ -34,23 +34,17 @@ std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
   return out;
 }
 
-std::vector<listen::HeardNote> detect(const std::vector<float>& audio) {
-  listen::NoteDetector detector;
-  constexpr double kMsPerFrame = 1000.0 / listen::NoteDetector::kSampleRate;
+std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio) {
+  engine::listen::NoteDetector detector;
+  constexpr double kMsPerFrame = 1000.0 / engine::listen::NoteDetector::kSampleRate;
   for (std::size_t at = 0; at < audio.size(); at += kBlock) {
     const std::size_t count = std::min(kBlock, audio.size() - at);
     detector.feed(std::span(audio).subspan(at, count), kMsPerFrame * static_cast<double>(at));
   }
   // A second of silence after the file, as the microphone goes on.
-  const std::vector<float> silence(listen::NoteDetector::kSampleRate, 0.0f);
+  const std::vector<float> silence(engine::listen::NoteDetector::kSampleRate, 0.0f);
   detector.feed(silence, kMsPerFrame * static_cast<double>(audio.size()));
-  // A note put right stands in for the one before it.
-  std::vector<listen::HeardNote> heard;
-  for (const listen::HeardNote& note : detector.take()) {
-    if (note.revises && !heard.empty()) heard.pop_back();
-    heard.push_back(note);
-  }
-  return heard;
+  return detector.take();
 }
 
 class ListenDetector : public ::testing::TestWithParam<std::string> {};
@@ -71,7 +65,7 @@ TEST_P(ListenDetector, HearsEveryNotePlayedAtItsOnsetAndPitchAndNothingElse) {
     return !taken[k] && std::fabs(heard[k].onsetMs - 1000 * played[i]["onset"].get<double>()) < kOnsetToleranceMs;
   };
   const auto inTune = [&](std::size_t i, std::size_t k) {
-    return std::fabs(heard[k].midi - played[i]["midi"].get<int>()) * 100 <= kCentsTolerance;
+    return heard[k].midi == played[i]["midi"].get<int>() && std::fabs(heard[k].cents) <= kCentsTolerance;
   };
   for (bool anyPitch : {false, true}) {
     for (std::size_t i = 0; i < played.size(); ++i) {

@@ -9,7 +9,7 @@
 
 namespace listentest {
 
-inline std::vector<listen::HeardNote> listenTo(listen::NoteDetector& detector, std::span<const float> track,
+inline std::vector<engine::listen::HeardNote> listenTo(engine::listen::NoteDetector& detector, std::span<const float> track,
                                                std::size_t block = 333) {
   for (std::size_t at = 0; at < track.size(); at += block) {
     const std::size_t count = std::min(block, track.size() - at);
@@ -18,9 +18,9 @@ inline std::vector<listen::HeardNote> listenTo(listen::NoteDetector& detector, s
   return detector.take();
 }
 
-inline std::vector<listen::HeardNote> listenTo(std::span<const float> track,
-                                               listen::NoteDetectorSettings settings = {}) {
-  listen::NoteDetector detector(settings);
+inline std::vector<engine::listen::HeardNote> listenTo(std::span<const float> track,
+                                                       engine::listen::NoteRange range = {}) {
+  engine::listen::NoteDetector detector(range);
   return listenTo(detector, track);
 }
 

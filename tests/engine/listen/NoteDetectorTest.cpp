@@ -8,6 +8,7 @@
 #include "Listening.h"
 #include "PluckedTone.h"
 #include "engine/listen/NoteDetector.h"
+#include "engine/listen/Spectrum.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(NoteDetector, ReportsAnOctaveOffAsPlayed) {
 TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
   const auto track = pluckedTrack({{.hz = 196.0, .atMs = 250}, {.hz = 55.0, .atMs = 900}}, 1800, kQuiet);
   for (std::size_t block : {1u, 64u, 256u, 1000u, 4096u}) {
-    listen::NoteDetector detector;
+    engine::listen::NoteDetector detector;
     const auto heard = listentest::listenTo(detector, track, block);
     ASSERT_EQ(heard.size(), 2u) << "block " << block;
     EXPECT_NEAR(heard[0].midi, 55, 0.25) << "block " << block;
@@ -82,9 +83,9 @@ TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
 }
 
 TEST(NoteDetector, TellsItsListenerInsteadOfKeeping) {
-  listen::NoteDetector detector;
-  std::vector<listen::HeardNote> told;
-  detector.setListener([&](const listen::HeardNote& note) { told.push_back(note); });
+  engine::listen::NoteDetector detector;
+  std::vector<engine::listen::HeardNote> told;
+  detector.setListener([&](const engine::listen::HeardNote& note) { told.push_back(note); });
   const auto kept = listentest::listenTo(detector, pluckedTrack({{.hz = 440, .atMs = 200}}, 800, kQuiet));
   EXPECT_TRUE(kept.empty());
   ASSERT_EQ(told.size(), 1u);
@@ -113,29 +114,36 @@ TEST(NoteDetector, IgnoresNotesUnderTheNoiseGate) {
   EXPECT_TRUE(heard.empty());
 }
 
-struct Playback {
+// The app's own sound, known to the detector, is not the player's: notes
+// the estimate of the echo explains are not heard, notes far louder than
+// it are.
+struct Echo {
   const char* name;
-  double playbackDb;
+  double estimateDb;  // the estimate against the sound itself
   bool heard;
 };
 
-class PlaybackGate : public testing::TestWithParam<Playback> {};
+class EchoGate : public testing::TestWithParam<Echo> {};
 
-TEST_P(PlaybackGate, NotesQuieterThanThePlaybackAreTheSpeakers) {
+TEST_P(EchoGate, NotesTheEchoExplainsAreTheSpeakers) {
   const std::vector<Pluck> plucks = {{.hz = 220, .atMs = 300, .amplitude = 0.05},
                                      {.hz = 330, .atMs = 1000, .amplitude = 0.05}};
   const auto track = pluckedTrack(plucks, 1800, kQuiet);
-  listen::NoteDetector detector;
-  detector.setPlaybackLevelDb(GetParam().playbackDb);
+  engine::listen::NoteDetector detector;
+  engine::listen::Spectrum spectrum(engine::listen::NoteDetector::kWindow, listentest::kRate);
+  const double gain = std::pow(10.0, GetParam().estimateDb / 20);
+  detector.setEchoEstimate([&](double windowEndMs, std::span<float> out) {
+    const auto end = std::min(track.size(), static_cast<std::size_t>(std::lround(windowEndMs * listentest::kRate / 1000)));
+    const auto magnitudes = spectrum.of(std::span<const float>(track).first(end));
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<float>(gain * magnitudes[k]);
+  });
   const auto heard = listentest::listenTo(detector, track);
   EXPECT_EQ(heard.size(), GetParam().heard ? plucks.size() : 0u);
 }
 
-// The plucks peak near -30 dBFS.
-INSTANTIATE_TEST_SUITE_P(Levels, PlaybackGate,
-                         testing::Values(Playback{"NoPlayback", -std::numeric_limits<double>::infinity(), true},
-                                         Playback{"QuietPlayback", -45, true}, Playback{"LevelPlayback", -30, true},
-                                         Playback{"LoudPlayback", -15, false}, Playback{"FullPlayback", 0, false}),
-                         [](const testing::TestParamInfo<Playback>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, EchoGate,
+                         testing::Values(Echo{"NoEcho", -200, true}, Echo{"FarUnder", -20, true},
+                                         Echo{"AsLoud", 0, false}, Echo{"Louder", 6, false}),
+                         [](const testing::TestParamInfo<Echo>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// One note being read from its start: what new sound arrived since, hop by
+// hop, and which pitch it settles on. The note the player is expected to
+// play next is taken as soon as two hops agree on it; the others the
+// player may play (the notes after it, the one just heard) only once the
+// attack is past; any other pitch only when it is clearly the note that
+// sounds, past the attack and steady, and stronger than every expected one.
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/listen/NoteSalience.h"
+
+namespace engine::listen {
+
+class NoteAttack {
+ public:
+  enum class Start { Attack, Slur };
+
+  NoteAttack(long onsetSample, std::vector<float> before, Start start);
+
+  [[nodiscard]] long onsetSample() const { return onsetSample_; }
+  [[nodiscard]] Start start() const { return start_; }
+  // What sounded before the note, per bin of the long window.
+  [[nodiscard]] std::span<const float> before() const { return before_; }
+
+  // One hop of the sound that is new since the note started; `ageMs` from
+  // the onset to the end of the hop. The pitch once it is decided.
+  std::optional<PitchReading> read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely, int lowestMidi,
+                                   int highestMidi);
+  // Nothing decided by now: it was no note.
+  [[nodiscard]] bool expired(double ageMs) const;
+
+ private:
+  long onsetSample_;
+  std::vector<float> before_;
+  Start start_;
+  std::optional<int> candidate_;
+  int agreeing_ = 0;
+};
+
+}  // namespace engine::listen

@@ -1,0 +1,146 @@
+#include "engine/listen/NoteSalience.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::listen {
+namespace {
+
+// The weights of a harmonic series (after Klapuri's): (f0 + a) / (m f0 + b).
+constexpr double kWeightA = 52;
+constexpr double kWeightB = 320;
+constexpr int kMostHarmonics = 24;
+constexpr double kLowestPeakHz = 35;
+constexpr double kHighestPeakHz = 7000;
+constexpr double kPeakRangeDb = 50;
+// A peak counts fully at its harmonic and less the further it lies, up to
+// this far: a string's partials run a little sharp, and vibrato moves them.
+constexpr double kHarmonicCents = 35;
+// A pitch is searched on a grid of this many cents, then refined.
+constexpr double kCoarseCents = 25;
+constexpr double kFineCents = 3;
+// Odd harmonics holding less than this share: the octave above is what sounds.
+constexpr double kOctaveUpShare = 0.1;
+
+// A pitch a half or a third as high is the note when its own peaks (those
+// of harmonics the higher pitch does not share) hold this share of what
+// they share, and its series is not much weaker.
+constexpr double kOwnShare = 0.35;
+constexpr double kUnderShare = 0.5;
+
+double weight(double f0, int m) { return (f0 + kWeightA) / (m * f0 + kWeightB); }
+
+template <typename Visit>
+void eachMatch(std::span<const Peak> peaks, double hz, Visit visit) {
+  for (const Peak& peak : peaks) {
+    const int m = static_cast<int>(std::lround(peak.hz / hz));
+    if (m < 1 || m > kMostHarmonics) continue;
+    const double off = std::fabs(1200 * std::log2(peak.hz / (m * hz)));
+    if (off >= kHarmonicCents) continue;
+    visit(m, weight(hz, m) * peak.magnitude * (1 - off / kHarmonicCents));
+  }
+}
+
+// Of the weighted peaks of `hz`'s series, those of harmonics that are no
+// multiple of `k` against those that are.
+double ownShare(std::span<const Peak> peaks, double hz, int k) {
+  double own = 0;
+  double shared = 0;
+  eachMatch(peaks, hz, [&](int m, double weighted) { (m % k ? own : shared) += weighted; });
+  return shared > 0 ? own / shared : 0;
+}
+
+PitchReading refine(std::span<const Peak> peaks, double midi, double halfCents) {
+  PitchReading best{midi, salienceAt(peaks, hzOfMidi(midi))};
+  for (double cents = -halfCents; cents <= halfCents; cents += kFineCents) {
+    const double candidate = midi + cents / 100;
+    const double salience = salienceAt(peaks, hzOfMidi(candidate));
+    if (salience > best.salience) best = {candidate, salience};
+  }
+  return best;
+}
+
+}  // namespace
+
+double midiOfHz(double hz) { return 69.0 + 12.0 * std::log2(hz / 440.0); }
+double hzOfMidi(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+
+int PitchReading::note() const { return static_cast<int>(std::lround(midi)); }
+double PitchReading::cents() const { return 100 * (midi - note()); }
+
+std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
+  std::vector<Peak> peaks;
+  const auto& bins = spectrum.bins;
+  if (bins.size() < 3) return peaks;
+  const auto first = std::max<std::size_t>(1, static_cast<std::size_t>(kLowestPeakHz / spectrum.binHz));
+  const auto last = std::min(bins.size() - 2, static_cast<std::size_t>(kHighestPeakHz / spectrum.binHz));
+  float loudest = 0;
+  for (std::size_t k = first; k <= last; ++k) loudest = std::max(loudest, bins[k]);
+  if (loudest <= 0) return peaks;
+  const double least = loudest * std::pow(10.0, -kPeakRangeDb / 20);
+  for (std::size_t k = first; k <= last; ++k) {
+    if (bins[k] < least || bins[k] <= bins[k - 1] || bins[k] < bins[k + 1]) continue;
+    // A parabola through the log magnitudes of the peak and its neighbours.
+    const double a = std::log(std::max(bins[k - 1], 1e-12f));
+    const double b = std::log(bins[k]);
+    const double c = std::log(std::max(bins[k + 1], 1e-12f));
+    const double curve = a - 2 * b + c;
+    const double shift = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
+    peaks.push_back({(static_cast<double>(k) + shift) * spectrum.binHz, std::exp(b - 0.25 * (a - c) * shift)});
+  }
+  return peaks;
+}
+
+double salienceAt(std::span<const Peak> peaks, double hz) {
+  double sum = 0;
+  eachMatch(peaks, hz, [&sum](int, double weighted) { sum += weighted; });
+  return sum;
+}
+
+double oddShare(std::span<const Peak> peaks, double hz) {
+  double odd = 0;
+  double all = 0;
+  eachMatch(peaks, hz, [&](int m, double weighted) {
+    all += weighted * weighted;
+    if (m % 2) odd += weighted * weighted;
+  });
+  return all > 0 ? odd / all : 0;
+}
+
+std::optional<PitchReading> strongestPitch(std::span<const Peak> peaks, int lowestMidi, int highestMidi) {
+  if (peaks.empty()) return std::nullopt;
+  std::optional<PitchReading> best;
+  for (int note = lowestMidi; note <= highestMidi; ++note) {
+    for (double cents = -2 * kCoarseCents; cents < 2 * kCoarseCents; cents += kCoarseCents) {
+      const double midi = note + cents / 100;
+      const double salience = salienceAt(peaks, hzOfMidi(midi));
+      if (!best || salience > best->salience) best = PitchReading{midi, salience};
+    }
+  }
+  if (!best || best->salience <= 0) return std::nullopt;
+  PitchReading found = refine(peaks, best->midi, kCoarseCents);
+  // A series with next to nothing in its odd harmonics is the octave above.
+  while (found.midi + 12 <= highestMidi + 0.5 && oddShare(peaks, hzOfMidi(found.midi)) < kOctaveUpShare) {
+    found = refine(peaks, found.midi + 12, kCoarseCents);
+  }
+  // The series of a half or a third of the pitch holds every peak of it; when
+  // it also has peaks of its own between them, it is the note that sounds.
+  for (bool lowered = true; lowered;) {
+    lowered = false;
+    for (int k : {2, 3}) {
+      const double below = found.midi - 12 * std::log2(k);
+      if (below < lowestMidi - 0.5) continue;
+      const PitchReading under = refine(peaks, below, kCoarseCents);
+      if (under.salience >= kUnderShare * found.salience && ownShare(peaks, hzOfMidi(under.midi), k) >= kOwnShare) {
+        found = under;
+        lowered = true;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+PitchReading pitchNear(std::span<const Peak> peaks, int midi) { return refine(peaks, midi, 50); }
+
+}  // namespace engine::listen
