@@ -17,12 +17,14 @@ constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
 constexpr double kLongestMs = 450;
+constexpr double kWaitedShare = 0.4;
+constexpr double kWaitedOwnShare = 0.1;
 // Less than this is no sound (-80 dB of a full-scale series).
 constexpr double kLeastSalience = 1e-4;
 
 }  // namespace
 
-NoteAttack::NoteAttack(long onsetSample, std::vector<float> before, Start start)
+NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start)
     : onsetSample_(onsetSample), before_(std::move(before)), start_(start) {}
 
 bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs; }
@@ -35,14 +37,28 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double
     agreeing_ = 0;
     return std::nullopt;
   }
-  const int note = best->note();
+  // The note waited on, read as its octave or twelfth while its upper
+  // partials outshine it: its own partials between theirs say it is there.
+  std::optional<PitchReading> reading = best;
+  if (!likely.empty() && best->note() != likely.front()) {
+    const int above = best->note() - likely.front();
+    const int times = above == 12 ? 2 : above == 19 ? 3 : above == 24 ? 4 : 0;
+    if (times) {
+      const PitchReading waited = pitchNear(fresh, likely.front());
+      if (waited.salience >= kWaitedShare * best->salience &&
+          ownShare(fresh, hzOfMidi(waited.midi), times) >= kWaitedOwnShare) {
+        reading = waited;
+      }
+    }
+  }
+  const int note = reading->note();
   if (candidate_ != note) {
     candidate_ = note;
     agreeing_ = 0;
   }
   ++agreeing_;
   if (likely.empty() || note == likely.front()) {
-    if (ageMs >= kExpectedAfterMs && agreeing_ >= kExpectedHops) return best;
+    if (ageMs >= kExpectedAfterMs && agreeing_ >= kExpectedHops) return reading;
     return std::nullopt;
   }
   if (std::find(likely.begin(), likely.end(), note) != likely.end()) {

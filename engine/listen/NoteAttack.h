@@ -17,12 +17,12 @@ class NoteAttack {
  public:
   enum class Start { Attack, Slur };
 
-  NoteAttack(long onsetSample, std::vector<float> before, Start start);
+  NoteAttack(long onsetSample, std::vector<Peak> before, Start start);
 
   [[nodiscard]] long onsetSample() const { return onsetSample_; }
   [[nodiscard]] Start start() const { return start_; }
-  // What sounded before the note, per bin of the long window.
-  [[nodiscard]] std::span<const float> before() const { return before_; }
+  // The peaks of what sounded before the note.
+  [[nodiscard]] std::span<const Peak> before() const { return before_; }
 
   // One hop of the sound that is new since the note started; `ageMs` from
   // the onset to the end of the hop. The pitch once it is decided.
@@ -33,7 +33,7 @@ class NoteAttack {
 
  private:
   long onsetSample_;
-  std::vector<float> before_;
+  std::vector<Peak> before_;
   Start start_;
   std::optional<int> candidate_;
   int agreeing_ = 0;

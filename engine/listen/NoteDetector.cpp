@@ -47,7 +47,6 @@ struct NoteDetector::State {
   double zeroMs = 0;  // the time of sample 0, from the last block
   std::vector<float> echo = std::vector<float>(kWindow / 2 + 1, 0.0f);
   std::vector<float> clean = std::vector<float>(kWindow / 2 + 1, 0.0f);
-  std::vector<float> fresh = std::vector<float>(kWindow / 2 + 1, 0.0f);
   std::optional<NoteAttack> attack;
   double attackPeakDb = -120;
   std::vector<int> likely;
@@ -69,7 +68,8 @@ struct NoteDetector::State {
 
   void startAttack(long onsetSample, NoteAttack::Start start, long hopEnd) {
     if (attack && ageMs(hopEnd) < kSameAttackMs) return;
-    attack.emplace(onsetSample, history.before(onsetSample, kBeforeFrames), start);
+    const auto before = history.before(onsetSample, kBeforeFrames);
+    attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start);
     attackPeakDb = -120;
   }
 
@@ -123,18 +123,14 @@ struct NoteDetector::State {
     if (!attack) return;
 
     attackPeakDb = std::max(attackPeakDb, hopDb);
-    const auto before = attack->before();
-    for (std::size_t k = 0; k < fresh.size(); ++k) {
-      const float rang = k < before.size() ? before[k] : 0.0f;
-      fresh[k] = std::max(0.0f, clean[k] - kRingingMargin * rang);
-    }
     const double age = ageMs(hopEnd);
-    const auto freshPeaks = peaksOf(magnitudes(fresh));
+    const auto cleanPeaks = peaksOf(magnitudes(clean));
+    const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
     const auto decided = attack->read(freshPeaks, age, likely, range.lowestMidi, range.highestMidi);
     // A new note is most of what sounds at its pitch; the waver of strings
     // already ringing is a small part of theirs.
     const bool mostlyNew =
-        decided && decided->salience >= kLeastNewShare * salienceAt(peaksOf(magnitudes(clean)), hzOfMidi(decided->midi));
+        decided && decided->salience >= kLeastNewShare * salienceAt(cleanPeaks, hzOfMidi(decided->midi));
     if (decided && mostlyNew) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {

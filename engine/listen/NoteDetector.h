@@ -26,7 +26,7 @@ class NoteDetector {
  public:
   static constexpr int kSampleRate = 44100;
   // The long window the pitch is read from, and its hop.
-  static constexpr int kWindow = 4096;
+  static constexpr int kWindow = 2048;
   static constexpr int kHop = 256;
   using Listener = std::function<void(const HeardNote&)>;
   // The magnitudes the app's own sound adds to the microphone's long

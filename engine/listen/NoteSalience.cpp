@@ -15,7 +15,9 @@ constexpr double kHighestPeakHz = 7000;
 constexpr double kPeakRangeDb = 50;
 // A peak counts fully at its harmonic and less the further it lies, up to
 // this far: a string's partials run a little sharp, and vibrato moves them.
-constexpr double kHarmonicCents = 35;
+constexpr double kHarmonicCents = 40;
+// A peak within this of one before it is the same partial.
+constexpr double kSamePeakCents = 30;
 // A pitch is searched on a grid of this many cents, then refined.
 constexpr double kCoarseCents = 25;
 constexpr double kFineCents = 3;
@@ -43,12 +45,6 @@ void eachMatch(std::span<const Peak> peaks, double hz, Visit visit) {
 
 // Of the weighted peaks of `hz`'s series, those of harmonics that are no
 // multiple of `k` against those that are.
-double ownShare(std::span<const Peak> peaks, double hz, int k) {
-  double own = 0;
-  double shared = 0;
-  eachMatch(peaks, hz, [&](int m, double weighted) { (m % k ? own : shared) += weighted; });
-  return shared > 0 ? own / shared : 0;
-}
 
 PitchReading refine(std::span<const Peak> peaks, double midi, double halfCents) {
   PitchReading best{midi, salienceAt(peaks, hzOfMidi(midi))};
@@ -91,10 +87,31 @@ std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
   return peaks;
 }
 
+std::vector<Peak> newPeaks(std::span<const Peak> now, std::span<const Peak> before, double margin) {
+  std::vector<Peak> grown;
+  auto old = before.begin();
+  for (const Peak& peak : now) {
+    while (old != before.end() && old->hz < peak.hz * std::exp2(-kSamePeakCents / 1200)) ++old;
+    double was = 0;
+    for (auto q = old; q != before.end() && q->hz <= peak.hz * std::exp2(kSamePeakCents / 1200); ++q) {
+      was = std::max(was, q->magnitude);
+    }
+    if (peak.magnitude > margin * was) grown.push_back({peak.hz, peak.magnitude - margin * was});
+  }
+  return grown;
+}
+
 double salienceAt(std::span<const Peak> peaks, double hz) {
   double sum = 0;
   eachMatch(peaks, hz, [&sum](int, double weighted) { sum += weighted; });
   return sum;
+}
+
+double ownShare(std::span<const Peak> peaks, double hz, int k) {
+  double own = 0;
+  double shared = 0;
+  eachMatch(peaks, hz, [&](int m, double weighted) { (m % k ? own : shared) += weighted; });
+  return shared > 0 ? own / shared : 0;
 }
 
 double oddShare(std::span<const Peak> peaks, double hz) {

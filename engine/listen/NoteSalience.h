@@ -27,6 +27,11 @@ double hzOfMidi(double midi);
 // strongest, lowest first.
 std::vector<Peak> peaksOf(const Magnitudes& spectrum);
 
+// The peaks of `now` that were not there `before`: a peak counts for what it
+// has grown over the one within a few cents of it before, taken
+// `margin` times.
+std::vector<Peak> newPeaks(std::span<const Peak> now, std::span<const Peak> before, double margin);
+
 // The weighted sum of the peaks at `hz`'s harmonics.
 double salienceAt(std::span<const Peak> peaks, double hz);
 
@@ -34,6 +39,11 @@ double salienceAt(std::span<const Peak> peaks, double hz);
 // half for a plucked string's own pitch, near 0 when the peaks are those of
 // the octave above it.
 double oddShare(std::span<const Peak> peaks, double hz);
+
+// Of the weighted peaks of `hz`'s series, those of harmonics that are no
+// multiple of `k` against those that are: what a pitch k times as high
+// would not explain.
+double ownShare(std::span<const Peak> peaks, double hz, int k);
 
 struct PitchReading {
   double midi;      // fractional: 64.25 is e4 a quarter of a semitone sharp

@@ -11,9 +11,9 @@ constexpr std::size_t kFirstBin = 1;
 constexpr std::size_t kLastBin = 186;
 // A bin counts only this far above the room's noise: the noise's own
 // flicker is no rise.
-constexpr float kOverFloorDb = 8;
+constexpr float kOverFloorDb = 15;
 constexpr double kLeastRise = 400;  // dB-bins: some twenty bins rising 20 dB
-constexpr double kOverUsualRise = 4; // times the median rise of the last second
+constexpr double kOverUsualRise = 3; // times the median rise of the last second
 constexpr int kLeastGapHops = 7;        // about 40 ms between onsets
 constexpr int kLag = 2;
 

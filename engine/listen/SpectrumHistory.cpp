@@ -29,13 +29,7 @@ std::vector<float> SpectrumHistory::before(long sample, std::size_t frames) cons
     // Nothing ended before the note: it started with the stream.
     loudest.assign(frames_.front().magnitudes.size(), 0.0f);
   }
-  std::vector<float> widened(loudest.size(), 0.0f);
-  for (std::size_t k = 0; k < loudest.size(); ++k) {
-    const std::size_t low = k ? k - 1 : 0;
-    const std::size_t high = std::min(loudest.size() - 1, k + 1);
-    widened[k] = *std::max_element(loudest.begin() + static_cast<long>(low), loudest.begin() + static_cast<long>(high) + 1);
-  }
-  return widened;
+  return loudest;
 }
 
 }  // namespace engine::listen

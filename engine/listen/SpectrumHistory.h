@@ -1,8 +1,8 @@
 #pragma once
 // The last few hops' long-window spectra, for what already rang before a
 // note started: the loudest of the frames that ended just before it, each
-// bin widened to its neighbours so that a ringing string's drift and
-// vibrato stay inside it.
+// bin widened by a few cents so that a ringing string's drift and vibrato
+// stay inside it.
 #include <deque>
 #include <span>
 #include <vector>
