@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/Instrument.h"
 #include "engine/audio/Decibels.h"
 
 namespace nimbrel {
@@ -16,10 +17,24 @@ ListenMode::~ListenMode() {
 
 namespace {
 
-// Wrong notes may lie an octave either side of the position.
-engine::listen::NoteRange rangeAround(const std::vector<int>& expected) {
-  const auto [lowest, highest] = std::minmax_element(expected.begin(), expected.end());
-  return {.lowestMidi = *lowest - 12, .highestMidi = *highest + 12};
+constexpr int kHighestFret = 22;
+
+// The notes the instrument can sound: from its lowest open string to the
+// top of the neck over its highest. Without one, an octave either side of
+// the position.
+engine::listen::NoteRange rangeOf(Instrument instrument, const std::vector<int>& expected) {
+  const auto strings = factsOf(instrument).strings;
+  if (strings.empty()) {
+    const auto [lowest, highest] = std::minmax_element(expected.begin(), expected.end());
+    return {.lowestMidi = *lowest - 12, .highestMidi = *highest + 12};
+  }
+  int lowest = strings.front().soundingPitch;
+  int highest = lowest;
+  for (const OpenString& string : strings) {
+    lowest = std::min(lowest, string.soundingPitch);
+    highest = std::max(highest, string.soundingPitch);
+  }
+  return {.lowestMidi = lowest, .highestMidi = highest + kHighestFret};
 }
 
 }  // namespace
@@ -27,7 +42,7 @@ engine::listen::NoteRange rangeAround(const std::vector<int>& expected) {
 ListenMode::Start ListenMode::start(std::vector<int> expected) {
   if (expected.empty()) return Start::NothingToHear;
   // Every run hears afresh: no note half-decided in the last one carries over.
-  if (!feeding_) detector_ = std::make_unique<engine::listen::NoteDetector>(rangeAround(expected));
+  if (!feeding_) detector_ = std::make_unique<engine::listen::NoteDetector>(rangeOf(app_.SelectedInstrument, expected));
   if (!detector_->ready()) {
     detector_.reset();
     return Start::NoDetector;
@@ -39,7 +54,7 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
   }
   fretboard_.clearListenMarks();
   run_.emplace(std::move(expected), app_.engine.scheduler().nowMs());
-  detector_->expect(run_->likely());
+  detector_->expect(run_->upcoming(), run_->lastHeard());
   lastHeardMs_.reset();
   app_.listening = ListeningRecord{.active = true, .expected = run_->expected()};
   showNext();
@@ -75,7 +90,7 @@ void ListenMode::onNote(const engine::listen::HeardNote& note) {
   const std::size_t missedBefore = run_->missed().size();
   const std::size_t heardBefore = run_->heard().size();
   run_->hear(note.midi, note.onsetMs);
-  detector_->expect(run_->likely());
+  detector_->expect(run_->upcoming(), run_->lastHeard());
   const auto& wrong = run_->wrong();
   for (std::size_t i = wrongBefore; i < wrong.size(); ++i) fretboard_.flashWrong(wrong[i].midi, waited);
   const auto& missed = run_->missed();

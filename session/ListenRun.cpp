@@ -27,15 +27,17 @@ std::optional<int> ListenRun::ahead(std::size_t steps) const {
 
 std::optional<int> ListenRun::next() const { return ahead(0); }
 
-std::vector<int> ListenRun::likely() const {
+std::vector<int> ListenRun::upcoming() const {
   std::vector<int> notes;
   for (std::size_t steps = 0; steps < 3; ++steps) {
     if (const auto note = ahead(steps)) notes.push_back(*note);
   }
-  if (!heard_.empty() && std::find(notes.begin(), notes.end(), heard_.back()) == notes.end()) {
-    notes.push_back(heard_.back());
-  }
   return notes;
+}
+
+std::optional<int> ListenRun::lastHeard() const {
+  if (heard_.empty()) return std::nullopt;
+  return heard_.back();
 }
 
 void ListenRun::right(double onsetMs) {

@@ -30,9 +30,11 @@ class ListenRun {
   [[nodiscard]] bool finished() const { return at_ == expected_.size(); }
   // The note the run waits on; none once finished.
   [[nodiscard]] std::optional<int> next() const;
-  // What the player may play now, the note waited on first: the two after
-  // it (a skip) and the one just heard (a second pluck).
-  [[nodiscard]] std::vector<int> likely() const;
+  // What the player may play now: the note waited on and the two after it
+  // (a skip).
+  [[nodiscard]] std::vector<int> upcoming() const;
+  // The note heard right last, which a second pluck sounds again.
+  [[nodiscard]] std::optional<int> lastHeard() const;
   [[nodiscard]] const std::vector<int>& expected() const { return expected_; }
   [[nodiscard]] const std::vector<int>& heard() const { return heard_; }
   [[nodiscard]] const std::vector<int>& missed() const { return missed_; }

@@ -1,7 +1,8 @@
 #pragma once
-// The room's noise, bin by bin: each bin follows a quieter reading at once
-// and a louder one slowly, so that it settles on what sounds between the
-// notes, whatever the microphone's gain.
+// The room's noise, bin by bin: the least of each bin's smoothed magnitude
+// over the last few seconds, so that it settles on what sounds between the
+// notes whatever the microphone's gain, and forgets a quiet start (digital
+// silence before the room is heard, a gain turned up) within seconds.
 #include <span>
 #include <vector>
 
@@ -9,15 +10,20 @@ namespace engine::listen {
 
 class NoiseFloor {
  public:
-  // `risePerSecond` in dB; `hopsPerSecond` the rate of update() calls.
-  NoiseFloor(double risePerSecond, double hopsPerSecond);
+  // `hopsPerSecond`: the rate of update() calls.
+  explicit NoiseFloor(double hopsPerSecond);
 
   void update(std::span<const float> magnitudes);
   [[nodiscard]] std::span<const float> bins() const { return floor_; }
-  [[nodiscard]] bool known() const { return !floor_.empty(); }
 
  private:
-  float rise_;
+  void settle();
+
+  int hopsPerPart_;
+  int hopsInPart_ = 0;
+  std::vector<float> smoothed_;
+  std::vector<float> partLeast_;           // the least of the current part
+  std::vector<std::vector<float>> parts_;  // the least of each part before it, oldest first
   std::vector<float> floor_;
 };
 

@@ -5,14 +5,16 @@
 namespace engine::listen {
 namespace {
 
-// A pitch is read once the window holds this much of the note.
-constexpr double kExpectedAfterMs = 35;
+// A pitch is read once this share of the window holds the note.
+constexpr double kExpectedAfterWindows = 0.75;
 constexpr int kExpectedHops = 3;
 // A string's first tens of milliseconds swing sharp and ring with the
 // pluck's noise: other notes wait until the attack has settled.
 constexpr double kLikelyAfterMs = 90;
+constexpr double kLikelyAfterWindows = 1.5;
 constexpr int kLikelyHops = 3;
 constexpr double kOtherAfterMs = 150;
+constexpr double kOtherAfterWindows = 2.5;
 constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
@@ -24,10 +26,11 @@ constexpr double kLeastSalience = 1e-4;
 
 }  // namespace
 
-NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start)
-    : onsetSample_(onsetSample), before_(std::move(before)), start_(start) {}
+NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start, double windowMs,
+                       std::optional<int> risen)
+    : onsetSample_(onsetSample), before_(std::move(before)), start_(start), windowMs_(windowMs), risen_(risen) {}
 
-bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs; }
+bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs + windowMs_; }
 
 std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely,
                                              int lowestMidi, int highestMidi) {
@@ -52,20 +55,27 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double
     }
   }
   const int note = reading->note();
+  if (risen_ && note != *risen_) {
+    candidate_.reset();
+    agreeing_ = 0;
+    return std::nullopt;
+  }
   if (candidate_ != note) {
     candidate_ = note;
     agreeing_ = 0;
   }
   ++agreeing_;
   if (likely.empty() || note == likely.front()) {
-    if (ageMs >= kExpectedAfterMs && agreeing_ >= kExpectedHops) return reading;
+    if (ageMs >= kExpectedAfterWindows * windowMs_ && agreeing_ >= kExpectedHops) return reading;
     return std::nullopt;
   }
   if (std::find(likely.begin(), likely.end(), note) != likely.end()) {
-    if (ageMs >= kLikelyAfterMs && agreeing_ >= kLikelyHops) return best;
+    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops) return best;
     return std::nullopt;
   }
-  if (ageMs < kOtherAfterMs || agreeing_ < kOtherHops) return std::nullopt;
+  // Only expected notes rise without an onset.
+  if (start_ == Start::Rise) return std::nullopt;
+  if (ageMs < std::max(kOtherAfterMs, kOtherAfterWindows * windowMs_) || agreeing_ < kOtherHops) return std::nullopt;
   double strongestExpected = 0;
   for (int expected : likely) strongestExpected = std::max(strongestExpected, pitchNear(fresh, expected).salience);
   if (best->salience < kClearlyOther * strongestExpected) return std::nullopt;

@@ -4,7 +4,8 @@
 // play next is taken as soon as two hops agree on it; the others the
 // player may play (the notes after it, the one just heard) only once the
 // attack is past; any other pitch only when it is clearly the note that
-// sounds, past the attack and steady, and stronger than every expected one.
+// sounds, past the attack and steady, and stronger than every expected one,
+// and never when it came without an attack of its own.
 #include <optional>
 #include <span>
 #include <vector>
@@ -15,9 +16,14 @@ namespace engine::listen {
 
 class NoteAttack {
  public:
-  enum class Start { Attack, Slur };
+  // An onset, or a rise of an expected note's series without one.
+  enum class Start { Attack, Rise };
 
-  NoteAttack(long onsetSample, std::vector<Peak> before, Start start);
+  // `windowMs`: the span of the window the pitch is read from, which the
+  // note must fill before its pitch is clear.
+  // A rise is read for the note that rose and no other.
+  NoteAttack(long onsetSample, std::vector<Peak> before, Start start, double windowMs,
+             std::optional<int> risen = std::nullopt);
 
   [[nodiscard]] long onsetSample() const { return onsetSample_; }
   [[nodiscard]] Start start() const { return start_; }
@@ -26,8 +32,8 @@ class NoteAttack {
 
   // One hop of the sound that is new since the note started; `ageMs` from
   // the onset to the end of the hop. The pitch once it is decided.
-  std::optional<PitchReading> read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely, int lowestMidi,
-                                   int highestMidi);
+  std::optional<PitchReading> read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely,
+                                   int lowestMidi, int highestMidi);
   // Nothing decided by now: it was no note.
   [[nodiscard]] bool expired(double ageMs) const;
 
@@ -35,6 +41,8 @@ class NoteAttack {
   long onsetSample_;
   std::vector<Peak> before_;
   Start start_;
+  double windowMs_;
+  std::optional<int> risen_;
   std::optional<int> candidate_;
   int agreeing_ = 0;
 };

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "engine/audio/Decibels.h"
+#include "engine/listen/ExpectedRise.h"
 #include "engine/listen/NoiseFloor.h"
 #include "engine/listen/NoteAttack.h"
 #include "engine/listen/NoteSalience.h"
 #include "engine/listen/Onsets.h"
-#include "engine/listen/SlurWatch.h"
 #include "engine/listen/Spectrum.h"
 #include "engine/listen/SpectrumHistory.h"
 
@@ -20,14 +20,15 @@ constexpr double kHopsPerSecond = static_cast<double>(NoteDetector::kSampleRate)
 constexpr std::size_t kHistoryHops = 24;
 // What rang before a note is taken away a little louder than it was (its
 // beating and the room make it waver), the app's own sound twice as loud
-// as estimated, and the room's noise well over its quietest readings.
+// as estimated, and the room's noise well over its usual level.
 constexpr float kRingingMargin = 1.25f;
 constexpr float kEchoMargin = 2.0f;
-constexpr float kNoiseMargin = 4.0f;
+constexpr float kNoiseMargin = 3.0f;
 constexpr std::size_t kBeforeFrames = 2;
 // A second start this soon after the last one is the same note.
 constexpr double kSameAttackMs = 60;
-constexpr double kNoiseRiseDbPerSecond = 1.0;
+constexpr double kNewRiseShare = 0.3;
+constexpr double kLeastSalience = 1e-4;
 constexpr double kLeastNewShare = 0.5;
 
 }  // namespace
@@ -35,41 +36,52 @@ constexpr double kLeastNewShare = 0.5;
 struct NoteDetector::State {
   NoteRange range;
   Spectrum shortSpectrum{Onsets::kWindow, kSampleRate};
-  Spectrum longSpectrum{kWindow, kSampleRate};
+  int window;
+  Spectrum longSpectrum;
   Onsets onsets{kHopsPerSecond};
-  NoiseFloor floor{kNoiseRiseDbPerSecond, kHopsPerSecond};
+  NoiseFloor floor{kHopsPerSecond};
   SpectrumHistory history{kHistoryHops};
-  SlurWatch slurs;
-  std::vector<float> past = std::vector<float>(kWindow, 0.0f);
+  ExpectedRise rises{NoteDetector::kShortWindow / NoteDetector::kHop};
+  std::vector<float> past;
   std::vector<float> hop = std::vector<float>(kHop, 0.0f);
   std::size_t filled = 0;
   long samplesRead = 0;
   double zeroMs = 0;  // the time of sample 0, from the last block
-  std::vector<float> echo = std::vector<float>(kWindow / 2 + 1, 0.0f);
-  std::vector<float> clean = std::vector<float>(kWindow / 2 + 1, 0.0f);
+  std::vector<float> echo;
+  std::vector<float> clean;
   std::optional<NoteAttack> attack;
   double attackPeakDb = -120;
-  std::vector<int> likely;
+  double attackRise = 0;
+  std::vector<int> likely;    // what may be played next, the note just heard last
+  std::vector<int> upcoming;  // the same without the note just heard
   EchoEstimate echoEstimate;
   std::optional<double> pitchNow;
   Listener listener;
   std::vector<HeardNote> heard;
 
-  explicit State(NoteRange chosen) : range(chosen) {}
+  explicit State(NoteRange chosen)
+      : range(chosen),
+        window(chosen.lowestMidi < kLowestForShortWindow ? kLongWindow : kShortWindow),
+        longSpectrum(window, kSampleRate),
+        past(static_cast<std::size_t>(window), 0.0f),
+        echo(static_cast<std::size_t>(window / 2 + 1), 0.0f),
+        clean(static_cast<std::size_t>(window / 2 + 1), 0.0f) {}
 
   [[nodiscard]] bool ready() const { return shortSpectrum.ready() && longSpectrum.ready(); }
   [[nodiscard]] double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
   [[nodiscard]] double ageMs(long hopEnd) const {
     return 1000.0 * static_cast<double>(hopEnd - attack->onsetSample()) / kSampleRate;
   }
-  [[nodiscard]] Magnitudes magnitudes(const std::vector<float>& bins) const {
-    return {bins, longSpectrum.binHz()};
-  }
+  [[nodiscard]] Magnitudes magnitudes(const std::vector<float>& bins) const { return {bins, longSpectrum.binHz()}; }
 
-  void startAttack(long onsetSample, NoteAttack::Start start, long hopEnd) {
-    if (attack && ageMs(hopEnd) < kSameAttackMs) return;
+  void startAttack(long onsetSample, NoteAttack::Start start, long hopEnd, double rise,
+                   std::optional<int> risen = std::nullopt) {
+    // A start soon after the last one, or a small one while a note is read
+    // (a ringing string's flicker), is part of the note being read.
+    if (attack && (ageMs(hopEnd) < kSameAttackMs || rise < kNewRiseShare * attackRise)) return;
+    attackRise = rise;
     const auto before = history.before(onsetSample, kBeforeFrames);
-    attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start);
+    attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start, 1000.0 * window / kSampleRate, risen);
     attackPeakDb = -120;
   }
 
@@ -80,8 +92,8 @@ struct NoteDetector::State {
                          .onsetMs = msOf(attack->onsetSample()),
                          .decidedMs = msOf(hopEnd),
                          .levelDb = attackPeakDb,
-                         .slurred = attack->start() == NoteAttack::Start::Slur};
-    slurs.sounding(reading.note(), salienceAt(peaksOf(magnitudes(clean)), hzOfMidi(reading.midi)));
+                         .slurred = attack->start() == NoteAttack::Start::Rise};
+    rises.heard(reading.note());
     attack.reset();
     if (listener) {
       listener(note);
@@ -102,29 +114,26 @@ struct NoteDetector::State {
     if (echoEstimate) {
       echoEstimate(msOf(hopEnd), echo);
     }
-    floor.update(whole);
+    // Until the window is full its zeros are no room's noise.
+    if (hopEnd >= window) floor.update(whole);
     const auto noise = floor.bins();
     for (std::size_t k = 0; k < clean.size(); ++k) {
-      clean[k] = std::max(0.0f, whole[k] - kEchoMargin * echo[k] - kNoiseMargin * noise[k]);
+      clean[k] = std::max(0.0f, whole[k] - kEchoMargin * echo[k] - kNoiseMargin * (noise.empty() ? 0.0f : noise[k]));
     }
     history.push(hopEnd, whole);
 
-    const auto now = strongestPitch(peaksOf(magnitudes(clean)), range.lowestMidi, range.highestMidi);
-    pitchNow = now && now->salience >= SlurWatch::kLeastSalience ? std::optional<double>(now->midi) : std::nullopt;
+    const auto cleanPeaks = peaksOf(magnitudes(clean));
+    const auto now = strongestPitch(cleanPeaks, range.lowestMidi, range.highestMidi);
+    pitchNow = now && now->salience >= kLeastSalience ? std::optional<double>(now->midi) : std::nullopt;
 
-    if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd);
-    if (!attack) {
-      if (const auto slur = slurs.hop(now, hopDb, hopEnd)) {
-        startAttack(*slur - kWindow / 2, NoteAttack::Start::Slur, hopEnd);
-      }
-    } else {
-      slurs.hop(std::nullopt, hopDb, hopEnd);
+    if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
+    if (const auto rose = rises.hop(cleanPeaks, upcoming, !attack)) {
+      startAttack(hopEnd - window / 2, NoteAttack::Start::Rise, hopEnd, 0, rose);
     }
     if (!attack) return;
 
     attackPeakDb = std::max(attackPeakDb, hopDb);
     const double age = ageMs(hopEnd);
-    const auto cleanPeaks = peaksOf(magnitudes(clean));
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
     const auto decided = attack->read(freshPeaks, age, likely, range.lowestMidi, range.highestMidi);
     // A new note is most of what sounds at its pitch; the waver of strings
@@ -144,6 +153,8 @@ NoteDetector::~NoteDetector() = default;
 
 bool NoteDetector::ready() const { return state_->ready(); }
 
+int NoteDetector::window() const { return state_->window; }
+
 void NoteDetector::feed(std::span<const float> mono, double startMs) {
   State& s = *state_;
   if (!s.ready()) return;
@@ -162,7 +173,11 @@ void NoteDetector::setListener(Listener listener) { state_->listener = std::move
 
 std::vector<HeardNote> NoteDetector::take() { return std::exchange(state_->heard, {}); }
 
-void NoteDetector::expect(std::vector<int> likely) { state_->likely = std::move(likely); }
+void NoteDetector::expect(std::vector<int> next, std::optional<int> justHeard) {
+  state_->upcoming = next;
+  state_->likely = std::move(next);
+  if (justHeard) state_->likely.push_back(*justHeard);
+}
 
 void NoteDetector::setEchoEstimate(EchoEstimate estimate) { state_->echoEstimate = std::move(estimate); }
 

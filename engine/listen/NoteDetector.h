@@ -25,12 +25,16 @@ struct NoteRange {
 class NoteDetector {
  public:
   static constexpr int kSampleRate = 44100;
-  // The long window the pitch is read from, and its hop.
-  static constexpr int kWindow = 2048;
+  // The pitch is read from a window of 2048 samples, or of 4096 when the
+  // range reaches below d2, whose harmonics the shorter one cannot part;
+  // a hop is 256 samples.
+  static constexpr int kShortWindow = 2048;
+  static constexpr int kLongWindow = 4096;
+  static constexpr int kLowestForShortWindow = 38;
   static constexpr int kHop = 256;
   using Listener = std::function<void(const HeardNote&)>;
-  // The magnitudes the app's own sound adds to the microphone's long
-  // window ending at `windowEndMs` (kWindow / 2 + 1 bins, zeros when it
+  // The magnitudes the app's own sound adds to the microphone's pitch
+  // window ending at `windowEndMs` (window() / 2 + 1 bins, zeros when it
   // adds none).
   using EchoEstimate = std::function<void(double windowEndMs, std::span<float> magnitudes)>;
 
@@ -42,6 +46,8 @@ class NoteDetector {
   // False when FFTW could not plan its transforms; such a detector hears
   // nothing.
   [[nodiscard]] bool ready() const;
+  // The size of the window the pitch is read from.
+  [[nodiscard]] int window() const;
 
   // Blocks of any size; `startMs` is the time of the block's first sample.
   void feed(std::span<const float> mono, double startMs);
@@ -51,9 +57,10 @@ class NoteDetector {
   std::vector<HeardNote> take();
 
   // The notes the player may play next, the one most expected first (the
-  // note a run waits on); every other pitch must be clearly heard. Empty,
-  // the default: every note is expected alike.
-  void expect(std::vector<int> likely);
+  // note a run waits on), and the note just heard, which a second pluck
+  // sounds again; every other pitch must be clearly heard. None, the
+  // default: every note is expected alike.
+  void expect(std::vector<int> next, std::optional<int> justHeard = std::nullopt);
   void setEchoEstimate(EchoEstimate estimate);
 
   // The pitch sounding now, fractional (69.25 is a4 25 cents sharp); none

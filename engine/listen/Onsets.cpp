@@ -11,10 +11,10 @@ constexpr std::size_t kFirstBin = 1;
 constexpr std::size_t kLastBin = 186;
 // A bin counts only this far above the room's noise: the noise's own
 // flicker is no rise.
-constexpr float kOverFloorDb = 15;
-constexpr double kLeastRise = 400;  // dB-bins: some twenty bins rising 20 dB
-constexpr double kOverUsualRise = 3; // times the median rise of the last second
-constexpr int kLeastGapHops = 7;        // about 40 ms between onsets
+constexpr float kOverFloorDb = 10;
+constexpr double kLeastRise = 300;    // dB-bins: some twenty bins rising 15 dB
+constexpr double kOverUsualRise = 3;  // times the median rise of the last second
+constexpr int kLeastGapHops = 7;      // about 40 ms between onsets
 constexpr int kLag = 2;
 
 float dbOf(float magnitude) { return 20.0f * std::log10(std::max(magnitude, 1e-7f)); }
@@ -22,7 +22,7 @@ float dbOf(float magnitude) { return 20.0f * std::log10(std::max(magnitude, 1e-7
 }  // namespace
 
 Onsets::Onsets(double hopsPerSecond)
-    : floor_(1.0, hopsPerSecond), hopsPerSecond_(static_cast<int>(std::lround(hopsPerSecond))) {}
+    : floor_(hopsPerSecond), hopsPerSecond_(static_cast<int>(std::lround(hopsPerSecond))) {}
 
 double Onsets::threshold() const {
   if (rises_.size() < 8) return kLeastRise;
@@ -60,6 +60,7 @@ bool Onsets::hop(std::span<const float> magnitudes) {
   const bool peaked = peak >= limit && peak >= rises_[n - 3] && peak > rises_[n - 1];
   if (!peaked || sinceOnset_ < kLeastGapHops) return false;
   sinceOnset_ = 0;
+  onsetRise_ = peak;
   return true;
 }
 

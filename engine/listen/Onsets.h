@@ -21,16 +21,18 @@ class Onsets {
   // One hop's short-window magnitudes; true when an onset peaked in the
   // hop before this one (the rise is known to peak once it falls).
   bool hop(std::span<const float> magnitudes);
-  // The last hop's rise, in dB-bins.
+  // The last hop's rise, in dB-bins, and the peak rise of the last onset.
   [[nodiscard]] double rise() const { return rises_.empty() ? 0 : rises_.back(); }
+  [[nodiscard]] double onsetRise() const { return onsetRise_; }
 
  private:
   [[nodiscard]] double threshold() const;
 
   NoiseFloor floor_;
   std::vector<std::vector<float>> levelsDb_;  // the last three hops, oldest first
-  std::vector<double> rises_;                  // the last second's rises
+  std::vector<double> rises_;                 // the last second's rises
   int sinceOnset_ = 1000;
+  double onsetRise_ = 0;
   int hopsPerSecond_;
 };
 

@@ -20,6 +20,13 @@ constexpr double kOnsetToleranceMs = 120;
 constexpr double kCentsTolerance = 40;
 constexpr std::size_t kBlock = 441;  // 10 ms, as a microphone hands them over
 
+// What the instrument can sound, as listen mode takes it.
+engine::listen::NoteRange rangeOf(const std::string& instrument) {
+  if (instrument == "Bass4") return {.lowestMidi = 28, .highestMidi = 65};
+  if (instrument == "Ukulele") return {.lowestMidi = 60, .highestMidi = 91};
+  return {.lowestMidi = 40, .highestMidi = 86};
+}
+
 // The detector takes 44100 Hz; other rates are brought to it by linear
 // interpolation, which keeps every pitch.
 std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
@@ -34,8 +41,24 @@ std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
   return out;
 }
 
-std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio) {
-  engine::listen::NoteDetector detector;
+// Heard as listen mode hears it: told at each note what the run expects
+// next, over the instrument's range.
+std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio, const json& entry) {
+  const std::vector<int> expected = entry["expect"].value("expected", std::vector<int>{});
+  engine::listen::NoteDetector detector(rangeOf(entry["instrument"].get<std::string>()));
+  std::size_t next = 0;
+  const auto tell = [&] {
+    std::vector<int> likely;
+    for (std::size_t k = next; k < expected.size() && k < next + 3; ++k) likely.push_back(expected[k]);
+    detector.expect(likely, next > 0 ? std::optional<int>(expected[next - 1]) : std::nullopt);
+  };
+  tell();
+  std::vector<engine::listen::HeardNote> heard;
+  detector.setListener([&](const engine::listen::HeardNote& note) {
+    heard.push_back(note);
+    if (next < expected.size() && note.midi == expected[next]) ++next;
+    tell();
+  });
   constexpr double kMsPerFrame = 1000.0 / engine::listen::NoteDetector::kSampleRate;
   for (std::size_t at = 0; at < audio.size(); at += kBlock) {
     const std::size_t count = std::min(kBlock, audio.size() - at);
@@ -44,7 +67,7 @@ std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio) {
   // A second of silence after the file, as the microphone goes on.
   const std::vector<float> silence(engine::listen::NoteDetector::kSampleRate, 0.0f);
   detector.feed(silence, kMsPerFrame * static_cast<double>(audio.size()));
-  return detector.take();
+  return heard;
 }
 
 class ListenDetector : public ::testing::TestWithParam<std::string> {};
@@ -53,7 +76,7 @@ TEST_P(ListenDetector, HearsEveryNotePlayedAtItsOnsetAndPitchAndNothingElse) {
   const json& entry = recordingEntry(GetParam());
   const auto sound = listentest::readMonoWav(listentest::recordingsFolder() / entry["file"].get<std::string>());
   ASSERT_GT(sound.rate, 0);
-  const auto heard = detect(atDetectorRate(sound));
+  const auto heard = detect(atDetectorRate(sound), entry);
 
   // Each note played takes the note heard near its onset at its pitch, or
   // else any note heard near its onset; what is left over was never played

@@ -132,6 +132,7 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
       << variant << "; Recordings/ListenDetector.*/" << listentest::caseName(GetParam())
       << " says whether the note detector heard every note";
   EXPECT_EQ(midisOf(end["wrong"]), midisOf(expect["wrong"])) << variant << ": " << end["wrong"].dump();
+  EXPECT_EQ(end["missed"], expect["missed"]) << variant;
   double worstWrongTime = 0;
   if (end["wrong"].size() == expect["wrong"].size()) {
     for (std::size_t i = 0; i < expect["wrong"].size(); ++i) {
@@ -149,6 +150,7 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
     const json& result = end["result"];
     EXPECT_EQ(result["right"], expect["result"]["right"]);
     EXPECT_EQ(result["wrong"], expect["result"]["wrong"]);
+    EXPECT_EQ(result["missed"], expect["result"]["missed"]);
     EXPECT_NEAR(result["seconds"].get<double>(), expect["result"]["seconds"].get<double>(), kOnsetTolerance);
     EXPECT_GE(result["evenness"].get<double>(), 0);
     EXPECT_LE(result["evenness"].get<double>(), 100);

@@ -45,7 +45,8 @@ TEST_P(ListenRunCases, JudgesEachNoteAgainstTheNextExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, ListenRunCases,
     testing::Values(
-        RunCase{"right", {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50, 52, 50, 48}, {}, {}, true},
+        RunCase{
+            "right", {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50, 52, 50, 48}, {}, {}, true},
         RunCase{"two_wrong_between",
                 {{48, 1500}, {49, 1750}, {50, 2000}, {52, 2500}, {53, 2750}, {50, 3000}, {48, 3500}},
                 {48, 50, 52, 50, 48},
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 true},
         // The player goes on past 50: it is missed, and nothing after it is wrong.
-        RunCase{"skipped_is_missed", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 52, 50, 48}, {}, {50}, true},
+        RunCase{
+            "skipped_is_missed", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 52, 50, 48}, {}, {50}, true},
         // 52 could have been a skip, but 55 follows it: both are wrong, 50 is still awaited.
         RunCase{"no_skip_after_all", {{48, 1500}, {52, 2000}, {55, 2500}, {50, 3000}}, {48, 50}, {52, 55}, {}, false},
         // The last note after the one waited on: nothing can follow it.
@@ -96,12 +98,15 @@ TEST(ListenRun, WrongNotesTellTheirTimeFromTheRunsStartAndTheResultAddsUp) {
 
 TEST(ListenRun, TellsTheNotesThePlayerMayPlayNext) {
   ListenRun run({48, 50, 52, 53}, 0);
-  EXPECT_EQ(run.likely(), (std::vector<int>{48, 50, 52}));
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52}));
+  EXPECT_EQ(run.lastHeard(), std::nullopt);
   run.hear(48, 100);
-  EXPECT_EQ(run.likely(), (std::vector<int>{50, 52, 53, 48}));
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{50, 52, 53}));
+  EXPECT_EQ(run.lastHeard(), 48);
   run.hear(50, 200);
   run.hear(52, 300);
-  EXPECT_EQ(run.likely(), (std::vector<int>{53, 52}));
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{53}));
+  EXPECT_EQ(run.lastHeard(), 52);
 }
 
 TEST(ListenRun, EvennessFallsWithTheSpreadOfTheSteps) {

@@ -145,25 +145,52 @@ def played_notes(run, variant):
 
 
 def expectation(run, played):
-    """What the app reports: each note heard against the next expected one."""
-    heard, wrong, right_onsets = [], [], []
+    """What the app reports: each note heard against the note the run waits
+    on. The next two expected notes played after it mean it was passed
+    over (missed); a note after the one waited on is held until the next
+    shows whether it was such a skip."""
+    at, heard, wrong, missed, right_onsets, held = 0, [], [], [], [], None
+
+    def right(onset):
+        nonlocal at
+        heard.append(run[at])
+        right_onsets.append(onset)
+        at += 1
+
     for note in played:
-        if len(heard) == len(run):
+        if at == len(run):
             break  # the run is over and listening stops
-        if note["midi"] == run[len(heard)]:
-            heard.append(note["midi"])
-            right_onsets.append(note["onset"])
-        elif heard and note["midi"] == heard[-1]:
+        midi = note["midi"]
+        if held is not None:
+            before, held = held, None
+            if at + 2 < len(run) and midi == run[at + 2]:
+                missed.append(run[at])
+                at += 1
+                right(before["onset"])
+                right(note["onset"])
+                continue
+            if not heard or before["midi"] != heard[-1]:
+                wrong.append({"midi": before["midi"], "time": before["onset"]})
+        if midi == run[at]:
+            right(note["onset"])
+        elif at + 1 < len(run) and midi == run[at + 1]:
+            if at + 2 == len(run):
+                missed.append(run[at])
+                at += 1
+                right(note["onset"])
+            else:
+                held = note
+        elif heard and midi == heard[-1]:
             # A re-pluck, which the recordings leave out on purpose: the
             # expectation would depend on what the app counts as one.
             raise SystemExit("a recording repeats the note just heard")
         else:
-            wrong.append({"midi": note["midi"], "time": note["onset"]})
+            wrong.append({"midi": midi, "time": note["onset"]})
     result = None
-    if len(heard) == len(run):
-        result = {"right": len(run), "wrong": len(wrong),
+    if at == len(run):
+        result = {"right": len(heard), "wrong": len(wrong), "missed": len(missed),
                   "seconds": round(right_onsets[-1] - right_onsets[0], 3)}
-    return {"expected": run, "heard": heard, "wrong": wrong, "result": result}
+    return {"expected": run, "heard": heard, "wrong": wrong, "missed": missed, "result": result}
 
 
 def variable_length(value):
@@ -302,7 +329,7 @@ def plain_case(out, name, level_db):
         "lessonName": LESSONS["guitar"]["name"], "instrument": "Guitar",
         "position": LESSONS["guitar"]["position"], "variant": name, "sound": name,
         "rate": RATE, "channels": 1, "seconds": PLAIN_SECONDS, "played": [],
-        "expect": {"heard": [], "wrong": [], "result": None},
+        "expect": {"heard": [], "wrong": [], "missed": [], "result": None},
     }
 
 

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   const auto expectFrom = [&] {
     std::vector<int> likely;
     for (std::size_t k = at; k < expected.size() && k < at + 3; ++k) likely.push_back(expected[k]);
-    if (at > 0) likely.push_back(expected[at - 1]);
-    detector.expect(likely);
+    detector.expect(likely, at > 0 ? std::optional<int>(expected[at - 1]) : std::nullopt);
   };
   expectFrom();
   detector.setListener([&](const engine::listen::HeardNote& note) {

@@ -122,7 +122,7 @@ TEST_P(RenderedScales, EveryNoteIsHeardInOrderAndNothingElse) {
     audio = listentest::withReverb(*audio, folder.path());
     ASSERT_TRUE(audio) << "sox did not add the reverb";
   }
-  const auto heard = listentest::listenTo(*audio);
+  const auto heard = listentest::listenTo(*audio, phrase.notes);
 
   const Score score = scoreOf(phrase.notes, heard);
   const double medianLatency = score.latencies.empty() ? 0 : score.latencies[score.latencies.size() / 2];

@@ -1,0 +1,67 @@
+#include "engine/listen/ExpectedRise.h"
+
+#include <algorithm>
+
+namespace engine::listen {
+namespace {
+
+constexpr double kRise = 3;  // times the loudest of the window before
+constexpr double kShareOfStrongest = 0.35;
+constexpr double kLeastSalience = 1e-4;
+constexpr std::size_t kBeforeHops = 4;  // the window before: this many hops of it
+// A note told stays told until it has faded to this share of its peak.
+constexpr double kFaded = 0.25;
+
+}  // namespace
+
+ExpectedRise::Track& ExpectedRise::trackOf(int midi) {
+  for (Track& track : tracks_) {
+    if (track.midi == midi) return track;
+  }
+  tracks_.push_back({midi, {}, false, 0});
+  return tracks_.back();
+}
+
+void ExpectedRise::heard(int midi) {
+  Track& track = trackOf(midi);
+  track.risen = true;
+  track.peak = track.saliences.empty() ? 0 : track.saliences.back();
+}
+
+std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<const int> likely, bool free) {
+  // Notes no longer expected are forgotten.
+  std::erase_if(
+      tracks_, [&](const Track& track) { return std::find(likely.begin(), likely.end(), track.midi) == likely.end(); });
+  double strongest = 0;
+  std::vector<double> now;
+  for (int midi : likely) {
+    now.push_back(pitchNear(peaks, midi).salience);
+    strongest = std::max(strongest, now.back());
+  }
+  std::optional<int> rose;
+  const auto kept = static_cast<std::size_t>(lagHops_) + kBeforeHops;
+  for (std::size_t i = 0; i < likely.size(); ++i) {
+    Track& track = trackOf(likely[i]);
+    const double salience = now[i];
+    if (track.saliences.size() == kept) {
+      const double before =
+          *std::max_element(track.saliences.begin(), track.saliences.begin() + static_cast<long>(kBeforeHops));
+      const bool rising =
+          salience >= kLeastSalience && salience >= kRise * before && salience >= kShareOfStrongest * strongest;
+      track.peak = std::max(track.peak, salience);
+      if (track.risen && salience < kFaded * track.peak) {
+        track.risen = false;
+        track.peak = salience;
+      }
+      if (rising && free && !track.risen && !rose) {
+        track.risen = true;
+        rose = track.midi;
+      }
+    }
+    track.saliences.push_back(salience);
+    if (track.saliences.size() > kept) track.saliences.pop_front();
+  }
+  return rose;
+}
+
+}  // namespace engine::listen
