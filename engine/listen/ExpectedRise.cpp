@@ -35,7 +35,10 @@ std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<cons
   double strongest = 0;
   std::vector<double> now;
   for (int midi : likely) {
-    now.push_back(pitchNear(peaks, midi).salience);
+    double salience = 0;
+    for (double cents : {-30.0, 0.0, 30.0})
+      salience = std::max(salience, salienceAt(peaks, hzOfMidi(midi + cents / 100)));
+    now.push_back(salience);
     strongest = std::max(strongest, now.back());
   }
   std::optional<int> rose;

@@ -40,17 +40,19 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double
     agreeing_ = 0;
     return std::nullopt;
   }
-  // The note waited on, read as its octave or twelfth while its upper
+  // An expected note, read as its octave or twelfth while its upper
   // partials outshine it: its own partials between theirs say it is there.
   std::optional<PitchReading> reading = best;
-  if (!likely.empty() && best->note() != likely.front()) {
-    const int above = best->note() - likely.front();
-    const int times = above == 12 ? 2 : above == 19 ? 3 : above == 24 ? 4 : 0;
-    if (times) {
-      const PitchReading waited = pitchNear(fresh, likely.front());
-      if (waited.salience >= kWaitedShare * best->salience &&
-          ownShare(fresh, hzOfMidi(waited.midi), times) >= kWaitedOwnShare) {
-        reading = waited;
+  if (std::find(likely.begin(), likely.end(), best->note()) == likely.end()) {
+    for (int expected : likely) {
+      const int above = best->note() - expected;
+      const int times = above == 12 ? 2 : above == 19 ? 3 : above == 24 ? 4 : 0;
+      if (!times) continue;
+      const PitchReading under = pitchNear(fresh, expected);
+      if (under.salience >= kWaitedShare * best->salience &&
+          ownShare(fresh, hzOfMidi(under.midi), times) >= kWaitedOwnShare) {
+        reading = under;
+        break;
       }
     }
   }

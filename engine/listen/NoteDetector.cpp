@@ -29,6 +29,7 @@ constexpr std::size_t kBeforeFrames = 2;
 constexpr double kSameAttackMs = 60;
 constexpr double kNewRiseShare = 0.3;
 constexpr double kLeastSalience = 1e-4;
+constexpr long kPitchNowHops = 4;
 constexpr double kLeastNewShare = 0.5;
 
 }  // namespace
@@ -78,7 +79,10 @@ struct NoteDetector::State {
                    std::optional<int> risen = std::nullopt) {
     // A start soon after the last one, or a small one while a note is read
     // (a ringing string's flicker), is part of the note being read.
-    if (attack && (ageMs(hopEnd) < kSameAttackMs || rise < kNewRiseShare * attackRise)) return;
+    // An onset always takes over from a rise, which may have been the
+    // first of its partials.
+    const bool overRise = attack && attack->start() == NoteAttack::Start::Rise && start == NoteAttack::Start::Attack;
+    if (attack && !overRise && (ageMs(hopEnd) < kSameAttackMs || rise < kNewRiseShare * attackRise)) return;
     attackRise = rise;
     const auto before = history.before(onsetSample, kBeforeFrames);
     attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start, 1000.0 * window / kSampleRate, risen);
@@ -123,8 +127,11 @@ struct NoteDetector::State {
     history.push(hopEnd, whole);
 
     const auto cleanPeaks = peaksOf(magnitudes(clean));
-    const auto now = strongestPitch(cleanPeaks, range.lowestMidi, range.highestMidi);
-    pitchNow = now && now->salience >= kLeastSalience ? std::optional<double>(now->midi) : std::nullopt;
+    // What sounds now is for the eye: a few readings a second are plenty.
+    if (hopEnd % (kPitchNowHops * kHop) == 0) {
+      const auto now = strongestPitch(cleanPeaks, range.lowestMidi, range.highestMidi);
+      pitchNow = now && now->salience >= kLeastSalience ? std::optional<double>(now->midi) : std::nullopt;
+    }
 
     if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
     if (const auto rose = rises.hop(cleanPeaks, upcoming, !attack)) {
