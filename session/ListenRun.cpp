@@ -6,6 +6,13 @@
 
 namespace nimbrel {
 
+namespace {
+// A skip of up to this many notes is followed; wrong notes up to this many
+// may come between the two notes that show it.
+constexpr std::size_t kSkipsFollowed = 2;
+constexpr int kOthersWhileHeld = 2;
+}  // namespace
+
 int evennessOf(const std::vector<double>& onsetsMs) {
   if (onsetsMs.size() < 3) return 100;
   std::vector<double> steps;
@@ -29,7 +36,7 @@ std::optional<int> ListenRun::next() const { return ahead(0); }
 
 std::vector<int> ListenRun::upcoming() const {
   std::vector<int> notes;
-  for (std::size_t steps = 0; steps < 3; ++steps) {
+  for (std::size_t steps = 0; steps <= kSkipsFollowed + 1; ++steps) {
     if (const auto note = ahead(steps)) notes.push_back(*note);
   }
   return notes;
@@ -46,36 +53,51 @@ void ListenRun::right(double onsetMs) {
 }
 
 void ListenRun::callWrong(int midi, double onsetMs) {
-  wrong_.push_back({midi, std::max(0.0, onsetMs - startMs_) / 1000});
+  // A note held as a possible skip is called wrong later than those after it.
+  const WrongNote note{midi, std::max(0.0, onsetMs - startMs_) / 1000};
+  const auto at = std::upper_bound(wrong_.begin(), wrong_.end(), note.seconds,
+                                   [](double seconds, const WrongNote& w) { return seconds < w.seconds; });
+  wrong_.insert(at, note);
 }
 
 ListenRun::Verdict ListenRun::hear(int midi, double onsetMs) {
   if (finished()) return Verdict::Over;
   if (held_) {
-    const Held held = *held_;
-    held_.reset();
-    if (midi == ahead(2)) {
-      missed_.push_back(expected_[at_++]);
+    if (midi == ahead(held_->steps + 1)) {
+      const Held held = *held_;
+      held_.reset();
+      for (std::size_t i = 0; i < held.steps; ++i) missed_.push_back(expected_[at_++]);
       right(held.onsetMs);
       right(onsetMs);
       return Verdict::Right;
     }
+    const bool expectedNote = midi == next() || (!heard_.empty() && midi == heard_.back());
+    bool along = false;
+    for (std::size_t steps = 1; steps <= kSkipsFollowed && !along; ++steps) along = midi == ahead(steps);
+    if (!expectedNote && !along && ++held_->othersSince <= kOthersWhileHeld) {
+      // A wrong note between the two leaves the skip open.
+      callWrong(midi, onsetMs);
+      return Verdict::Wrong;
+    }
     // It was no skip: a second pluck of the note just heard is nothing,
     // anything else was wrong.
+    const Held held = *held_;
+    held_.reset();
     if (heard_.empty() || held.midi != heard_.back()) callWrong(held.midi, held.onsetMs);
   }
   if (midi == next()) {
     right(onsetMs);
     return Verdict::Right;
   }
-  if (midi == ahead(1)) {
-    if (!ahead(2)) {
-      // The last note, after the one waited on: nothing can follow it.
-      missed_.push_back(expected_[at_++]);
+  for (std::size_t steps = 1; steps <= kSkipsFollowed; ++steps) {
+    if (midi != ahead(steps)) continue;
+    if (!ahead(steps + 1)) {
+      // The last note, past the ones waited on: nothing can follow it.
+      for (std::size_t i = 0; i < steps; ++i) missed_.push_back(expected_[at_++]);
       right(onsetMs);
       return Verdict::Right;
     }
-    held_ = Held{midi, onsetMs};
+    held_ = Held{midi, onsetMs, steps};
     return Verdict::Pending;
   }
   if (!heard_.empty() && midi == heard_.back()) return Verdict::Repeat;

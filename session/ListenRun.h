@@ -1,9 +1,10 @@
 #pragma once
 // One pass of listen mode over a position: the notes expected in order, and
 // what each heard note does to it. The note the run waits on moves it on. A
-// player who goes on with the next two notes has passed the one waited on:
-// it is missed and the run follows them. A second pluck of the note just
-// heard is nothing; any other note is wrong.
+// player who goes on with two notes in order a little further along has
+// passed the ones before them: those are missed and the run follows, and a
+// wrong note between the two does not undo that. A second pluck of the note
+// just heard is nothing; any other note is wrong.
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,7 @@ class ListenRun {
   enum class Verdict {
     Right,    // the note waited on, or the second of two after a missed one
     Wrong,    // another note (a note held as a possible skip may be called wrong with it)
-    Pending,  // the note after the one waited on: a skip, once the next one follows
+    Pending,  // a note a little further along: a skip, once the one after it follows
     Repeat,   // the note just heard, again
     Over,     // the run was already finished
   };
@@ -30,7 +31,7 @@ class ListenRun {
   [[nodiscard]] bool finished() const { return at_ == expected_.size(); }
   // The note the run waits on; none once finished.
   [[nodiscard]] std::optional<int> next() const;
-  // What the player may play now: the note waited on and the two after it
+  // What the player may play now: the note waited on and the few after it
   // (a skip).
   [[nodiscard]] std::vector<int> upcoming() const;
   // The note heard right last, which a second pluck sounds again.
@@ -46,6 +47,8 @@ class ListenRun {
   struct Held {
     int midi;
     double onsetMs;
+    std::size_t steps;  // how far past the note waited on
+    int othersSince = 0;
   };
   void right(double onsetMs);
   void callWrong(int midi, double onsetMs);
@@ -58,7 +61,7 @@ class ListenRun {
   std::vector<double> onsetsMs_;  // of the notes heard right
   std::vector<int> missed_;
   std::vector<WrongNote> wrong_;
-  std::optional<Held> held_;  // the note after the one waited on, heard
+  std::optional<Held> held_;  // a note further along, heard
 };
 
 // 100 less the spread of the steps between onsets (their standard deviation

@@ -56,8 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The player goes on past 50: it is missed, and nothing after it is wrong.
         RunCase{
             "skipped_is_missed", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 52, 50, 48}, {}, {50}, true},
-        // 52 could have been a skip, but 55 follows it: both are wrong, 50 is still awaited.
+        // 52 could have been a skip, but 50 follows it: both 52 and 55 were wrong.
         RunCase{"no_skip_after_all", {{48, 1500}, {52, 2000}, {55, 2500}, {50, 3000}}, {48, 50}, {52, 55}, {}, false},
+        // A wrong note between the two that show a skip does not undo it.
+        RunCase{"wrong_within_a_skip",
+                {{48, 1500}, {52, 2500}, {55, 2700}, {50, 3000}, {48, 3500}},
+                {48, 52, 50, 48},
+                {55},
+                {50},
+                true},
         // The last note after the one waited on: nothing can follow it.
         RunCase{"skipped_before_the_last",
                 {{48, 1500}, {50, 2000}, {52, 2500}, {48, 3500}},
@@ -96,9 +103,20 @@ TEST(ListenRun, WrongNotesTellTheirTimeFromTheRunsStartAndTheResultAddsUp) {
   EXPECT_EQ(run.next(), std::nullopt);
 }
 
+TEST(ListenRun, TwoNotesPassedOverAreBothMissed) {
+  ListenRun run({48, 50, 52, 53, 55, 57}, 0);
+  run.hear(48, 100);
+  EXPECT_EQ(run.hear(53, 400), ListenRun::Verdict::Pending);
+  EXPECT_EQ(run.hear(55, 500), ListenRun::Verdict::Right);
+  EXPECT_EQ(run.missed(), (std::vector<int>{50, 52}));
+  EXPECT_EQ(run.heard(), (std::vector<int>{48, 53, 55}));
+  EXPECT_TRUE(run.wrong().empty());
+  EXPECT_EQ(run.next(), 57);
+}
+
 TEST(ListenRun, TellsTheNotesThePlayerMayPlayNext) {
   ListenRun run({48, 50, 52, 53}, 0);
-  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52}));
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52, 53}));
   EXPECT_EQ(run.lastHeard(), std::nullopt);
   run.hear(48, 100);
   EXPECT_EQ(run.upcoming(), (std::vector<int>{50, 52, 53}));

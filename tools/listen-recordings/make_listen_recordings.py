@@ -144,12 +144,19 @@ def played_notes(run, variant):
     return notes
 
 
+SKIPS_FOLLOWED = 2      # notes passed over that a run follows
+OTHERS_WHILE_HELD = 2   # wrong notes that may come between the two that show a skip
+
+
 def expectation(run, played):
     """What the app reports: each note heard against the note the run waits
-    on. The next two expected notes played after it mean it was passed
-    over (missed); a note after the one waited on is held until the next
-    shows whether it was such a skip."""
+    on. Two notes in order a little further along mean the ones before them
+    were passed over (missed); the first is held until the second shows
+    whether it was such a skip, and wrong notes between them do not undo it."""
     at, heard, wrong, missed, right_onsets, held = 0, [], [], [], [], None
+
+    def ahead(steps):
+        return run[at + steps] if at + steps < len(run) else None
 
     def right(onset):
         nonlocal at
@@ -157,35 +164,50 @@ def expectation(run, played):
         right_onsets.append(onset)
         at += 1
 
+    def call_wrong(midi, onset):
+        wrong.append({"midi": midi, "time": onset})
+        wrong.sort(key=lambda w: w["time"])
+
     for note in played:
         if at == len(run):
             break  # the run is over and listening stops
         midi = note["midi"]
         if held is not None:
-            before, held = held, None
-            if at + 2 < len(run) and midi == run[at + 2]:
-                missed.append(run[at])
-                at += 1
-                right(before["onset"])
+            if midi == ahead(held["steps"] + 1):
+                for _ in range(held["steps"]):
+                    missed.append(run[at])
+                    at += 1
+                right(held["onset"])
                 right(note["onset"])
+                held = None
                 continue
+            expected_note = midi == ahead(0) or (heard and midi == heard[-1])
+            along = any(midi == ahead(k) for k in range(1, SKIPS_FOLLOWED + 1))
+            held["others"] += 1
+            if not expected_note and not along and held["others"] <= OTHERS_WHILE_HELD:
+                call_wrong(midi, note["onset"])
+                continue
+            before, held = held, None
             if not heard or before["midi"] != heard[-1]:
-                wrong.append({"midi": before["midi"], "time": before["onset"]})
-        if midi == run[at]:
+                call_wrong(before["midi"], before["onset"])
+        if midi == ahead(0):
             right(note["onset"])
-        elif at + 1 < len(run) and midi == run[at + 1]:
-            if at + 2 == len(run):
-                missed.append(run[at])
-                at += 1
+            continue
+        steps = next((k for k in range(1, SKIPS_FOLLOWED + 1) if midi == ahead(k)), None)
+        if steps is not None:
+            if ahead(steps + 1) is None:
+                for _ in range(steps):
+                    missed.append(run[at])
+                    at += 1
                 right(note["onset"])
             else:
-                held = note
+                held = {"midi": midi, "onset": note["onset"], "steps": steps, "others": 0}
         elif heard and midi == heard[-1]:
             # A re-pluck, which the recordings leave out on purpose: the
             # expectation would depend on what the app counts as one.
             raise SystemExit("a recording repeats the note just heard")
         else:
-            wrong.append({"midi": midi, "time": note["onset"]})
+            call_wrong(midi, note["onset"])
     result = None
     if at == len(run):
         result = {"right": len(heard), "wrong": len(wrong), "missed": len(missed),
