@@ -14,13 +14,16 @@ constexpr std::size_t kParts = 12;
 // Each bin is smoothed over some four hops, so that the least of it is near
 // the noise's usual level rather than its deepest dip.
 constexpr float kSmoothing = 0.25f;
+constexpr double kSettleSeconds = 0.1;
 
 }  // namespace
 
 NoiseFloor::NoiseFloor(double hopsPerSecond)
-    : hopsPerPart_(std::max(1, static_cast<int>(std::lround(hopsPerSecond * kPartSeconds)))) {}
+    : hopsPerPart_(std::max(1, static_cast<int>(std::lround(hopsPerSecond * kPartSeconds)))),
+      settleHops_(static_cast<int>(std::lround(hopsPerSecond * kSettleSeconds))) {}
 
 void NoiseFloor::update(std::span<const float> magnitudes) {
+  ++hopsHeard_;
   if (smoothed_.size() != magnitudes.size()) {
     smoothed_.assign(magnitudes.begin(), magnitudes.end());
     partLeast_ = smoothed_;

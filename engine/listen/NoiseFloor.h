@@ -15,12 +15,16 @@ class NoiseFloor {
 
   void update(std::span<const float> magnitudes);
   [[nodiscard]] std::span<const float> bins() const { return floor_; }
+  // Once the room has been heard for a tenth of a second.
+  [[nodiscard]] bool settled() const { return hopsHeard_ >= settleHops_; }
 
  private:
   void settle();
 
   int hopsPerPart_;
   int hopsInPart_ = 0;
+  int settleHops_;
+  int hopsHeard_ = 0;
   std::vector<float> smoothed_;
   std::vector<float> partLeast_;           // the least of the current part
   std::vector<std::vector<float>> parts_;  // the least of each part before it, oldest first

@@ -18,6 +18,7 @@ constexpr double kOtherAfterWindows = 2.5;
 constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
+constexpr double kOtherNewShare = 0.7;
 constexpr double kLongestMs = 450;
 constexpr double kWaitedShare = 0.4;
 constexpr double kWaitedOwnShare = 0.1;
@@ -32,8 +33,8 @@ NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start, 
 
 bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs + windowMs_; }
 
-std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely,
-                                             int lowestMidi, int highestMidi) {
+std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
+                                             std::span<const int> likely, int lowestMidi, int highestMidi) {
   const auto best = strongestPitch(fresh, lowestMidi, highestMidi);
   if (!best || best->salience < kLeastSalience) {
     candidate_.reset();
@@ -72,7 +73,7 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double
     return std::nullopt;
   }
   if (std::find(likely.begin(), likely.end(), note) != likely.end()) {
-    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops) return best;
+    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops) return reading;
     return std::nullopt;
   }
   // Only expected notes rise without an onset.
@@ -81,6 +82,8 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, double
   double strongestExpected = 0;
   for (int expected : likely) strongestExpected = std::max(strongestExpected, pitchNear(fresh, expected).salience);
   if (best->salience < kClearlyOther * strongestExpected) return std::nullopt;
+  // And it is new: little of it rang before.
+  if (best->salience < kOtherNewShare * salienceAt(whole, hzOfMidi(best->midi))) return std::nullopt;
   return best;
 }
 

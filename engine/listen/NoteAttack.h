@@ -30,10 +30,11 @@ class NoteAttack {
   // The peaks of what sounded before the note.
   [[nodiscard]] std::span<const Peak> before() const { return before_; }
 
-  // One hop of the sound that is new since the note started; `ageMs` from
-  // the onset to the end of the hop. The pitch once it is decided.
-  std::optional<PitchReading> read(std::span<const Peak> fresh, double ageMs, std::span<const int> likely,
-                                   int lowestMidi, int highestMidi);
+  // One hop of the sound that is new since the note started, and of all
+  // that sounds (ringing strings too); `ageMs` from the onset to the end of
+  // the hop. The pitch once it is decided.
+  std::optional<PitchReading> read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
+                                   std::span<const int> likely, int lowestMidi, int highestMidi);
   // Nothing decided by now: it was no note.
   [[nodiscard]] bool expired(double ageMs) const;
 

@@ -133,6 +133,8 @@ struct NoteDetector::State {
       pitchNow = now && now->salience >= kLeastSalience ? std::optional<double>(now->midi) : std::nullopt;
     }
 
+    // Until the room has been heard for a moment, nothing is known to be new.
+    if (!floor.settled()) return;
     if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
     if (const auto rose = rises.hop(cleanPeaks, upcoming, !attack)) {
       startAttack(hopEnd - window / 2, NoteAttack::Start::Rise, hopEnd, 0, rose);
@@ -142,7 +144,7 @@ struct NoteDetector::State {
     attackPeakDb = std::max(attackPeakDb, hopDb);
     const double age = ageMs(hopEnd);
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
-    const auto decided = attack->read(freshPeaks, age, likely, range.lowestMidi, range.highestMidi);
+    const auto decided = attack->read(freshPeaks, cleanPeaks, age, likely, range.lowestMidi, range.highestMidi);
     // A new note is most of what sounds at its pitch; the waver of strings
     // already ringing is a small part of theirs.
     const bool mostlyNew =

@@ -17,7 +17,9 @@ using listentest::recordingEntry;
 using nlohmann::json;
 
 constexpr double kOnsetToleranceMs = 120;
-constexpr double kCentsTolerance = 40;
+// The detector decides a note early, where a string's attack may still run
+// sharp: its pitch is the note's when it is nearest.
+constexpr double kCentsTolerance = 50;
 constexpr std::size_t kBlock = 441;  // 10 ms, as a microphone hands them over
 
 // What the instrument can sound, as listen mode takes it.

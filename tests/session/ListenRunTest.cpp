@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The player goes on past 50: it is missed, and nothing after it is wrong.
         RunCase{
             "skipped_is_missed", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 52, 50, 48}, {}, {50}, true},
-        // 52 could have been a skip, but 50 follows it: both 52 and 55 were wrong.
-        RunCase{"no_skip_after_all", {{48, 1500}, {52, 2000}, {55, 2500}, {50, 3000}}, {48, 50}, {52, 55}, {}, false},
+        // 52 could have been a skip, but the player goes back: it was wrong.
+        RunCase{"no_skip_after_all", {{48, 1500}, {52, 2000}, {48, 2500}, {50, 3000}}, {48, 50}, {52}, {}, false},
         // A wrong note between the two that show a skip does not undo it.
         RunCase{"wrong_within_a_skip",
                 {{48, 1500}, {52, 2500}, {55, 2700}, {50, 3000}, {48, 3500}},

@@ -33,6 +33,8 @@ import sys
 import tempfile
 import zlib
 
+import run_rules
+
 from midi_files import midi_file
 from session_positions import position_run
 from sound_files import add_noise, read_mono, rms, run_tool, write_wav
@@ -114,75 +116,10 @@ def played_notes(run, variant):
     return notes
 
 
-SKIPS_FOLLOWED = 2      # notes passed over that a run follows
-OTHERS_WHILE_HELD = 2   # wrong notes that may come between the two that show a skip
-
-
 def expectation(run, played):
-    """What the app reports: each note heard against the note the run waits
-    on. Two notes in order a little further along mean the ones before them
-    were passed over (missed); the first is held until the second shows
-    whether it was such a skip, and wrong notes between them do not undo it."""
-    at, heard, wrong, missed, right_onsets, held = 0, [], [], [], [], None
-
-    def ahead(steps):
-        return run[at + steps] if at + steps < len(run) else None
-
-    def right(onset):
-        nonlocal at
-        heard.append(run[at])
-        right_onsets.append(onset)
-        at += 1
-
-    def call_wrong(midi, onset):
-        wrong.append({"midi": midi, "time": onset})
-        wrong.sort(key=lambda w: w["time"])
-
-    for note in played:
-        if at == len(run):
-            break  # the run is over and listening stops
-        midi = note["midi"]
-        if held is not None:
-            if midi == ahead(held["steps"] + 1):
-                for _ in range(held["steps"]):
-                    missed.append(run[at])
-                    at += 1
-                right(held["onset"])
-                right(note["onset"])
-                held = None
-                continue
-            expected_note = midi == ahead(0) or (heard and midi == heard[-1])
-            along = any(midi == ahead(k) for k in range(1, SKIPS_FOLLOWED + 1))
-            held["others"] += 1
-            if not expected_note and not along and held["others"] <= OTHERS_WHILE_HELD:
-                call_wrong(midi, note["onset"])
-                continue
-            before, held = held, None
-            if not heard or before["midi"] != heard[-1]:
-                call_wrong(before["midi"], before["onset"])
-        if midi == ahead(0):
-            right(note["onset"])
-            continue
-        steps = next((k for k in range(1, SKIPS_FOLLOWED + 1) if midi == ahead(k)), None)
-        if steps is not None:
-            if ahead(steps + 1) is None:
-                for _ in range(steps):
-                    missed.append(run[at])
-                    at += 1
-                right(note["onset"])
-            else:
-                held = {"midi": midi, "onset": note["onset"], "steps": steps, "others": 0}
-        elif heard and midi == heard[-1]:
-            # A re-pluck, which the recordings leave out on purpose: the
-            # expectation would depend on what the app counts as one.
-            raise SystemExit("a recording repeats the note just heard")
-        else:
-            call_wrong(midi, note["onset"])
-    result = None
-    if at == len(run):
-        result = {"right": len(heard), "wrong": len(wrong), "missed": len(missed),
-                  "seconds": round(right_onsets[-1] - right_onsets[0], 3)}
-    return {"expected": run, "heard": heard, "wrong": wrong, "missed": missed, "result": result}
+    """What the app reports; a recording never plucks the note just heard
+    again, as what the app counts as one would decide the expectation."""
+    return run_rules.expectation(run, played, replucks=False)
 
 
 def render_case(tools, sessions, work, out, lesson_key, variant, sound):

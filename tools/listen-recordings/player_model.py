@@ -20,6 +20,7 @@ that one is missed and the run follows them; any other note is wrong.
 
 import math
 
+import run_rules
 from midi_files import Channels
 
 BEND_RANGE = 12   # semitones either way, set by RPN 0 on every channel
@@ -203,36 +204,5 @@ def _bends(channels, row, onset, until, base, playing, rng):
 def expectation(run, played):
     """What the app reports: the notes heard right (and the onset of the
     note that counted each), the wrong ones, the missed ones, the result."""
-    heard, counted_at, wrong, missed = [], [], [], []
-    k, pending = 0, None
-    for note in sorted((p for p in played if p["role"] != "skipped"), key=lambda p: p["onset"]):
-        if k == len(run):
-            break  # the run is over and listening stops
-        midi = note["midi"]
-        if pending is not None:
-            if k + 2 < len(run) and midi == run[k + 2]:
-                missed.append(run[k])
-                heard += [run[k + 1], run[k + 2]]
-                counted_at += [note["onset"], note["onset"]]
-                k, pending = k + 3, None
-                continue
-            wrong.append({"midi": pending["midi"], "time": pending["onset"]})
-            pending = None
-        if midi == run[k]:
-            heard.append(midi)
-            counted_at.append(note["onset"])
-            k += 1
-        elif heard and midi == heard[-1]:
-            pass  # the note just heard, plucked again
-        elif k + 2 < len(run) and midi == run[k + 1]:
-            pending = note
-        else:
-            wrong.append({"midi": midi, "time": note["onset"]})
-    if pending is not None:
-        wrong.append({"midi": pending["midi"], "time": pending["onset"]})
-    result = None
-    if k == len(run):
-        result = {"right": len(heard), "wrong": len(wrong), "missed": len(missed),
-                  "seconds": round(counted_at[-1] - counted_at[0], 3)}
-    return {"expected": run, "heard": heard, "heardOnsets": counted_at, "wrong": wrong,
-            "missed": missed, "result": result}
+    return run_rules.expectation(
+        run, sorted((p for p in played if p["role"] != "skipped"), key=lambda p: p["onset"]))
