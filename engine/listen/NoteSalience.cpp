@@ -27,7 +27,7 @@ constexpr double kOctaveUpShare = 0.1;
 // A pitch a half or a third as high is the note when its own peaks (those
 // of harmonics the higher pitch does not share) hold this share of what
 // they share, and its series is not much weaker.
-constexpr double kOwnShare = 0.25;
+constexpr double kOwnShare = 0.12;
 constexpr double kUnderShare = 0.5;
 
 double weight(double f0, int m) { return (f0 + kWeightA) / (m * f0 + kWeightB); }
