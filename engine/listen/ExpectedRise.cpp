@@ -6,7 +6,7 @@ namespace engine::listen {
 namespace {
 
 constexpr double kRise = 3;  // times the loudest of the window before
-constexpr double kShareOfStrongest = 0.35;
+constexpr double kShareOfStrongest = 0.5;
 constexpr double kLeastSalience = 1e-4;
 constexpr std::size_t kBeforeHops = 4;  // the window before: this many hops of it
 // A note told stays told until it has faded to this share of its peak.
@@ -23,16 +23,25 @@ ExpectedRise::Track& ExpectedRise::trackOf(int midi) {
 }
 
 void ExpectedRise::heard(int midi) {
+  lastHeard_ = midi;
   Track& track = trackOf(midi);
   track.risen = true;
   track.peak = track.saliences.empty() ? 0 : track.saliences.back();
+}
+
+void ExpectedRise::forget(int midi) {
+  Track& track = trackOf(midi);
+  track.risen = false;
+  track.peak = 0;
 }
 
 std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<const int> likely, bool free) {
   // Notes no longer expected are forgotten.
   std::erase_if(
       tracks_, [&](const Track& track) { return std::find(likely.begin(), likely.end(), track.midi) == likely.end(); });
-  double strongest = 0;
+  // A note that rose only by the partials it shares with the note just
+  // heard is no rise.
+  double strongest = lastHeard_ ? salienceAt(peaks, hzOfMidi(*lastHeard_)) : 0;
   std::vector<double> now;
   for (int midi : likely) {
     double salience = 0;

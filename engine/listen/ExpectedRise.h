@@ -23,6 +23,8 @@ class ExpectedRise {
   std::optional<int> hop(std::span<const Peak> peaks, std::span<const int> likely, bool free);
   // The note just decided: its rise is over.
   void heard(int midi);
+  // A rise that came to nothing: the note may rise again.
+  void forget(int midi);
 
  private:
   struct Track {
@@ -35,6 +37,7 @@ class ExpectedRise {
 
   int lagHops_;
   std::vector<Track> tracks_;
+  std::optional<int> lastHeard_;  // a rise must stand out of it as it rings
 };
 
 }  // namespace engine::listen

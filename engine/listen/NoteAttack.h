@@ -27,6 +27,7 @@ class NoteAttack {
 
   [[nodiscard]] long onsetSample() const { return onsetSample_; }
   [[nodiscard]] Start start() const { return start_; }
+  [[nodiscard]] std::optional<int> risen() const { return risen_; }
   // The peaks of what sounded before the note.
   [[nodiscard]] std::span<const Peak> before() const { return before_; }
 

@@ -39,10 +39,10 @@ struct NoteDetector::State {
   Spectrum shortSpectrum{Onsets::kWindow, kSampleRate};
   int window;
   Spectrum longSpectrum;
+  ExpectedRise rises;
   Onsets onsets{kHopsPerSecond};
   NoiseFloor floor{kHopsPerSecond};
   SpectrumHistory history{kHistoryHops};
-  ExpectedRise rises{NoteDetector::kShortWindow / NoteDetector::kHop};
   std::vector<float> past;
   std::vector<float> hop = std::vector<float>(kHop, 0.0f);
   std::size_t filled = 0;
@@ -64,6 +64,7 @@ struct NoteDetector::State {
       : range(chosen),
         window(chosen.lowestMidi < kLowestForShortWindow ? kLongWindow : kShortWindow),
         longSpectrum(window, kSampleRate),
+        rises(window / kHop),
         past(static_cast<std::size_t>(window), 0.0f),
         echo(static_cast<std::size_t>(window / 2 + 1), 0.0f),
         clean(static_cast<std::size_t>(window / 2 + 1), 0.0f) {}
@@ -80,13 +81,21 @@ struct NoteDetector::State {
     // A start soon after the last one, or a small one while a note is read
     // (a ringing string's flicker), is part of the note being read.
     // An onset always takes over from a rise, which may have been the
-    // first of its partials.
-    const bool overRise = attack && attack->start() == NoteAttack::Start::Rise && start == NoteAttack::Start::Attack;
+    // first of its partials, and so does a later rise.
+    const bool overRise = attack && attack->start() == NoteAttack::Start::Rise &&
+                          (start == NoteAttack::Start::Attack || ageMs(hopEnd) >= kSameAttackMs);
     if (attack && !overRise && (ageMs(hopEnd) < kSameAttackMs || rise < kNewRiseShare * attackRise)) return;
+    dropAttack();
     attackRise = rise;
     const auto before = history.before(onsetSample, kBeforeFrames);
     attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start, 1000.0 * window / kSampleRate, risen);
     attackPeakDb = -120;
+  }
+
+  // The note being read, undecided, is given up.
+  void dropAttack() {
+    if (attack && attack->risen()) rises.forget(*attack->risen());
+    attack.reset();
   }
 
   void announce(const PitchReading& reading, long hopEnd) {
@@ -136,7 +145,8 @@ struct NoteDetector::State {
     // Until the room has been heard for a moment, nothing is known to be new.
     if (!floor.settled()) return;
     if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
-    if (const auto rose = rises.hop(cleanPeaks, upcoming, !attack)) {
+    const bool free = !attack || (attack->start() == NoteAttack::Start::Rise && ageMs(hopEnd) >= kSameAttackMs);
+    if (const auto rose = rises.hop(cleanPeaks, upcoming, free)) {
       startAttack(hopEnd - window / 2, NoteAttack::Start::Rise, hopEnd, 0, rose);
     }
     if (!attack) return;
@@ -152,7 +162,7 @@ struct NoteDetector::State {
     if (decided && mostlyNew) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {
-      attack.reset();
+      dropAttack();
     }
   }
 };
