@@ -21,7 +21,7 @@ constexpr double kClearlyOther = 1.5;
 constexpr double kOtherNewShare = 0.7;
 constexpr double kLongestMs = 450;
 constexpr double kWaitedShare = 0.4;
-constexpr double kWaitedOwnShare = 0.1;
+constexpr double kWaitedOwnShare = 0.15;
 // Less than this is no sound (-80 dB of a full-scale series).
 constexpr double kLeastSalience = 1e-4;
 
