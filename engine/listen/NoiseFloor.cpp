@@ -22,13 +22,8 @@ NoiseFloor::NoiseFloor(double hopsPerSecond)
     : hopsPerPart_(std::max(1, static_cast<int>(std::lround(hopsPerSecond * kPartSeconds)))),
       settleHops_(static_cast<int>(std::lround(hopsPerSecond * kSettleSeconds))) {}
 
-void NoiseFloor::update(std::span<const float> magnitudes, double hopDb) {
-  if (hopsHeard_++ == 0) {
-    smoothedDb_ = hopDb;
-    partLeastDb_ = hopDb;
-  }
-  smoothedDb_ += kSmoothing * (hopDb - smoothedDb_);
-  partLeastDb_ = std::min(partLeastDb_, smoothedDb_);
+void NoiseFloor::update(std::span<const float> magnitudes) {
+  ++hopsHeard_;
   if (smoothed_.size() != magnitudes.size()) {
     smoothed_.assign(magnitudes.begin(), magnitudes.end());
     partLeast_ = smoothed_;
@@ -48,15 +43,10 @@ void NoiseFloor::update(std::span<const float> magnitudes, double hopDb) {
   parts_.push_back(partLeast_);
   if (parts_.size() > kParts) parts_.erase(parts_.begin());
   partLeast_ = smoothed_;
-  partsDb_.push_back(partLeastDb_);
-  if (partsDb_.size() > kParts) partsDb_.erase(partsDb_.begin());
-  partLeastDb_ = smoothedDb_;
   settle();
 }
 
 void NoiseFloor::settle() {
-  levelDb_ = partLeastDb_;
-  for (double db : partsDb_) levelDb_ = std::min(levelDb_, db);
   for (std::size_t k = 0; k < floor_.size(); ++k) {
     float least = partLeast_[k];
     for (const auto& part : parts_) least = std::min(least, part[k]);

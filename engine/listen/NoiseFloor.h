@@ -13,11 +13,8 @@ class NoiseFloor {
   // `hopsPerSecond`: the rate of update() calls.
   explicit NoiseFloor(double hopsPerSecond);
 
-  // One hop's magnitudes and its level (RMS, dBFS).
-  void update(std::span<const float> magnitudes, double hopDb);
+  void update(std::span<const float> magnitudes);
   [[nodiscard]] std::span<const float> bins() const { return floor_; }
-  // The room's level: the least of the hops' smoothed levels, dBFS.
-  [[nodiscard]] double levelDb() const { return levelDb_; }
   // Once the room has been heard for a tenth of a second.
   [[nodiscard]] bool settled() const { return hopsHeard_ >= settleHops_; }
 
@@ -32,10 +29,6 @@ class NoiseFloor {
   std::vector<float> partLeast_;           // the least of the current part
   std::vector<std::vector<float>> parts_;  // the least of each part before it, oldest first
   std::vector<float> floor_;
-  double smoothedDb_ = 0;
-  double partLeastDb_ = 0;
-  std::vector<double> partsDb_;
-  double levelDb_ = -120;
 };
 
 }  // namespace engine::listen

@@ -31,7 +31,6 @@ constexpr double kNewRiseShare = 0.3;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
 constexpr double kLeastNewShare = 0.5;
-constexpr double kOverRoomDb = 10;
 
 }  // namespace
 
@@ -129,7 +128,7 @@ struct NoteDetector::State {
       echoEstimate(msOf(hopEnd), echo);
     }
     // Until the window is full its zeros are no room's noise.
-    if (hopEnd >= window) floor.update(whole, hopDb);
+    if (hopEnd >= window) floor.update(whole);
     const auto noise = floor.bins();
     for (std::size_t k = 0; k < clean.size(); ++k) {
       clean[k] = std::max(0.0f, whole[k] - kEchoMargin * echo[k] - kNoiseMargin * (noise.empty() ? 0.0f : noise[k]));
@@ -160,9 +159,7 @@ struct NoteDetector::State {
     // already ringing is a small part of theirs.
     const bool mostlyNew =
         decided && decided->salience >= kLeastNewShare * salienceAt(cleanPeaks, hzOfMidi(decided->midi));
-    // And it is louder than the room.
-    const bool overRoom = attackPeakDb >= floor.levelDb() + kOverRoomDb;
-    if (decided && mostlyNew && overRoom) {
+    if (decided && mostlyNew) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {
       dropAttack();

@@ -32,7 +32,7 @@ double Onsets::threshold() const {
 }
 
 bool Onsets::hop(std::span<const float> magnitudes) {
-  floor_.update(magnitudes, -120);
+  floor_.update(magnitudes);
   const auto floor = floor_.bins();
   const std::size_t last = std::min(kLastBin, magnitudes.size() - 1);
   std::vector<float> levels(magnitudes.size(), 0.0f);

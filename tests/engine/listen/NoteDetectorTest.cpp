@@ -76,7 +76,7 @@ TEST(NoteDetector, ReportsAnOctaveOffAsPlayed) {
 }
 
 TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
-  const auto track = pluckedTrack({{.hz = 196.0, .atMs = 250}, {.hz = 55.0, .atMs = 900}}, 1800, kQuiet);
+  const auto track = pluckedTrack({{.hz = 196.0, .atMs = 400}, {.hz = 55.0, .atMs = 1000}}, 1900, kQuiet);
   const std::vector<int> expected{55, 33};
   for (std::size_t block : {1u, 64u, 256u, 1000u, 4096u}) {
     engine::listen::NoteDetector detector(listentest::rangeFor(expected));
@@ -88,7 +88,7 @@ TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
 }
 
 TEST(NoteDetector, TellsItsListenerInsteadOfKeeping) {
-  const auto track = pluckedTrack({{.hz = 440, .atMs = 200}}, 800, kQuiet);
+  const auto track = pluckedTrack({{.hz = 440, .atMs = 400}}, 1000, kQuiet);
   engine::listen::NoteDetector keeping;
   keeping.feed(track, 0);
   const auto kept = keeping.take();
