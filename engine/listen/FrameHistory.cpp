@@ -1,0 +1,46 @@
+#include "engine/listen/FrameHistory.h"
+
+#include <algorithm>
+
+namespace engine::listen {
+
+namespace {
+
+std::size_t slotOf(std::int64_t frame, std::size_t size) {
+  const auto n = static_cast<std::int64_t>(size);
+  return static_cast<std::size_t>(((frame % n) + n) % n);
+}
+
+}  // namespace
+
+FrameHistory::FrameHistory(std::size_t capacity) : ring_(std::max<std::size_t>(1, capacity)) {}
+
+void FrameHistory::add(std::span<const float> frames, std::int64_t first) {
+  if (frames.empty()) return;
+  const std::int64_t last = first + static_cast<std::int64_t>(frames.size());
+  if (!started_) {
+    started_ = true;
+    begin_ = first;
+    end_ = first;
+  }
+  const std::int64_t newEnd = std::max(end_, last);
+  const std::int64_t oldest = newEnd - capacity();
+  // Silence over a gap, as far as the ring keeps it.
+  for (std::int64_t f = std::max(end_, oldest); f < first; ++f) ring_[slotOf(f, ring_.size())] = 0.0f;
+  for (std::int64_t f = std::max(first, oldest); f < last; ++f) {
+    ring_[slotOf(f, ring_.size())] = frames[static_cast<std::size_t>(f - first)];
+  }
+  // A block from before the first reaches back only where it joins on.
+  if (first < begin_ && last >= begin_) begin_ = first;
+  begin_ = std::max(begin_, oldest);
+  end_ = newEnd;
+}
+
+void FrameHistory::copy(std::int64_t from, std::span<float> out) const {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::int64_t f = from + static_cast<std::int64_t>(i);
+    out[i] = started_ && f >= begin_ && f < end_ ? ring_[slotOf(f, ring_.size())] : 0.0f;
+  }
+}
+
+}  // namespace engine::listen
