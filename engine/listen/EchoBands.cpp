@@ -22,6 +22,7 @@ constexpr double kReadyWindows = 20;
 // A band's reference power under this share of the loudest band's has not
 // played enough there to be measured.
 constexpr double kPlayedShare = 1e-6;
+constexpr int kWindowsPerUpdate = 4;
 // The share of a band's weight, at each end, left out of its mean.
 constexpr double kTrim = 0.25;
 // How far a band's gain is taken to stray from the overall gain, as a share of it.
@@ -61,6 +62,7 @@ void EchoBands::reset() {
   overall_ = 0;
   heardWindows_ = 0;
   windows_ = 0;
+  sinceGains_ = 0;
   ++version_;
 }
 
@@ -88,8 +90,13 @@ void EchoBands::add(std::span<const float> microphone, std::span<const float> re
     heard_[k] = keep * heard_[k] + std::norm(m[k]);
   }
   windows_ = keep * windows_ + 1;
+  const bool wasReady = ready();
   heardWindows_ = keep * heardWindows_ + (squares / kWindow > kPlayingMeanSquare ? 1 : 0);
-  updateGains();
+  // The gains move slowly: they are worked out again every few windows.
+  if (++sinceGains_ >= kWindowsPerUpdate || (ready() && !wasReady)) {
+    updateGains();
+    sinceGains_ = 0;
+  }
 }
 
 void EchoBands::updateGains() {

@@ -66,6 +66,7 @@ class EchoBands {
   double overall_ = 0;
   double heardWindows_ = 0;  // windows with the reference playing, decayed
   double windows_ = 0;       // every window, decayed
+  int sinceGains_ = 0;       // windows added since the gains were worked out
   std::uint64_t version_ = 0;
 };
 

@@ -37,9 +37,17 @@ void FrameHistory::add(std::span<const float> frames, std::int64_t first) {
 }
 
 void FrameHistory::copy(std::int64_t from, std::span<float> out) const {
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::int64_t f = from + static_cast<std::int64_t>(i);
-    out[i] = started_ && f >= begin_ && f < end_ ? ring_[slotOf(f, ring_.size())] : 0.0f;
+  std::fill(out.begin(), out.end(), 0.0f);
+  if (!started_) return;
+  // What is kept of [from, from + size), in at most two runs of the ring.
+  std::int64_t at = std::max(from, begin_);
+  const std::int64_t end = std::min(from + static_cast<std::int64_t>(out.size()), end_);
+  while (at < end) {
+    const std::size_t slot = slotOf(at, ring_.size());
+    const auto run =
+        static_cast<std::int64_t>(std::min<std::size_t>(ring_.size() - slot, static_cast<std::size_t>(end - at)));
+    std::copy_n(ring_.begin() + static_cast<std::ptrdiff_t>(slot), run, out.begin() + (at - from));
+    at += run;
   }
 }
 
