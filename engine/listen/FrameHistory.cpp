@@ -1,6 +1,7 @@
 #include "engine/listen/FrameHistory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::listen {
 
@@ -28,7 +29,10 @@ void FrameHistory::add(std::span<const float> frames, std::int64_t first) {
   // Silence over a gap, as far as the ring keeps it.
   for (std::int64_t f = std::max(end_, oldest); f < first; ++f) ring_[slotOf(f, ring_.size())] = 0.0f;
   for (std::int64_t f = std::max(first, oldest); f < last; ++f) {
-    ring_[slotOf(f, ring_.size())] = frames[static_cast<std::size_t>(f - first)];
+    // A sample that is no number (a broken input) is silence, so that it
+    // cannot spoil every estimate made from the history after it.
+    const float sample = frames[static_cast<std::size_t>(f - first)];
+    ring_[slotOf(f, ring_.size())] = std::isfinite(sample) ? sample : 0.0f;
   }
   // A block from before the first reaches back only where it joins on.
   if (first < begin_ && last >= begin_) begin_ = first;

@@ -23,10 +23,14 @@ namespace engine::listen {
 class Spectrum;
 
 struct EchoEstimate {
-  bool heard = false;           // the microphone hears the app's sound
-  double delayMs = 0;           // from the time a frame is played to the time the microphone hears it
-  double gainDb = -120;         // the echo against what is played, over all bands
-  double tailMs = 0;            // how long the room's echo takes to fall 60 dB
+  bool heard = false;    // the microphone hears the app's sound
+  double delayMs = 0;    // from the time a frame is played to the time the microphone hears it
+  double gainDb = -120;  // the echo against what is played, over all bands
+  // How long the room's echo takes to fall 60 dB, from the response's slope
+  // after its peak. Under a loud player, and with a tonal reference whose
+  // own ringing is not quite divided out, it reads long (up to 2 s): a
+  // bound for holding the echo rather than a measure of the room.
+  double tailMs = 0;
   double clearDb = 0;           // how far the echo stands over the noise it was found in
   std::vector<EchoBand> bands;  // those the app has played in
 };

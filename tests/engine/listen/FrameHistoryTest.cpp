@@ -2,6 +2,7 @@
 // silence, overlaps replace, and what is gone or never came reads as silence.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -36,6 +37,8 @@ TEST(FrameHistory, KeepsFramesByTheirNumberWithSilenceOverGapsAndBeyondWhatItHol
   EXPECT_EQ(read(history, 104, 10), (std::vector<float>{0, 0, 106, 0, 0, 0, 110, 111, 112, 113}));
   history.add(counting(1000, 20), 1000);  // longer than it holds: its last 8
   EXPECT_EQ(read(history, 1010, 12), (std::vector<float>{0, 0, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 0, 0}));
+  history.add(std::vector<float>{NAN, INFINITY, 3}, 1020);  // a broken input's samples are silence
+  EXPECT_EQ(read(history, 1019, 4), (std::vector<float>{1019, 0, 0, 3}));
 }
 
 }  // namespace
