@@ -13,6 +13,7 @@ ListenMode::ListenMode(AppState& app, Fretboard& fretboard, Hooks hooks)
 
 ListenMode::~ListenMode() {
   if (app_.engine.audio().listening()) app_.engine.audio().stopListening();
+  app_.engine.audio().stopHearingPlayback();
 }
 
 namespace {
@@ -52,6 +53,14 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
   if (!audio.startListening([this](std::span<const float> mono, double startMs) { hearBlock(mono, startMs); })) {
     return Start::NoMicrophone;
   }
+  if (!feeding_) {
+    echo_ = std::make_unique<engine::listen::PlaybackEcho>(engine::listen::NoteDetector::kSampleRate);
+    detector_->setEchoEstimate(
+        [this](double windowEndMs, std::span<float> magnitudes) { echo_->echoMagnitudes(windowEndMs, magnitudes); });
+  }
+  audio.startHearingPlayback([this](std::span<const float> mono, double startMs) {
+    if (echo_) echo_->hearPlayback(mono, startMs);
+  });
   fretboard_.clearListenMarks();
   run_.emplace(std::move(expected), app_.engine.scheduler().nowMs());
   detector_->expect(run_->upcoming(), run_->lastHeard());
@@ -64,6 +73,7 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
 void ListenMode::stop() {
   auto& audio = app_.engine.audio();
   if (audio.listening()) audio.stopListening();
+  audio.stopHearingPlayback();
   app_.listening.active = false;
   fretboard_.clearListenMarks();
 }
@@ -78,6 +88,7 @@ void ListenMode::hearBlock(std::span<const float> mono, double startMs) {
   // Blocks of digital silence are what a microphone the app may not use
   // delivers: they are no sound heard.
   if (engine::dbfsOf(mono) > engine::kSilenceDbfs) lastHeardMs_ = app_.engine.scheduler().nowMs();
+  if (echo_) echo_->hearMicrophone(mono, startMs);
   feeding_ = true;
   detector_->feed(mono, startMs);
   feeding_ = false;
@@ -103,6 +114,7 @@ void ListenMode::onNote(const engine::listen::HeardNote& note) {
     const ListenResult result = *run_->result();
     app_.listening.result = result;
     app_.engine.audio().stopListening();
+    app_.engine.audio().stopHearingPlayback();
     app_.listening.active = false;
     fretboard_.clearListenMarks(/*keepHeard=*/true);
     if (hooks_.changed) hooks_.changed();

@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "engine/listen/NoteDetector.h"
+#include "engine/listen/PlaybackEcho.h"
 #include "session/Fretboard.h"
 #include "session/ListenRun.h"
 
@@ -57,6 +58,9 @@ class ListenMode {
   Fretboard& fretboard_;
   Hooks hooks_;
   std::unique_ptr<engine::listen::NoteDetector> detector_;
+  // The app's own sound as the microphone hears it, taken away from what
+  // the detector hears.
+  std::unique_ptr<engine::listen::PlaybackEcho> echo_;
   std::optional<ListenRun> run_;
   std::optional<double> lastHeardMs_;
   bool feeding_ = false;  // inside the detector, which a new run must not replace

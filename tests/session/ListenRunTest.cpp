@@ -1,12 +1,10 @@
-// Listen mode's judgement of heard notes, where a wrong note is shown, and
-// the speakers' level in the microphone.
+// Listen mode's judgement of heard notes, and where a wrong note is shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "session/ListenRun.h"
-#include "session/SpeakerBleed.h"
 #include "session/WrongNotePlace.h"
 
 namespace nimbrel {
@@ -157,26 +155,6 @@ TEST(WrongNotePlace, TwoPlacesForOnePitchPickTheOneByTheHand) {
   const std::vector<MarkedNote> wide{{0, 0, 40}, {0, 6, 46}, {1, 0, 45}, {1, 6, 51}};
   EXPECT_EQ(wrongNotePlace(wide, 46, 45, 7), (GridPlace{1, 1}));  // the hand at row 1 column 0
   EXPECT_EQ(wrongNotePlace(wide, 46, 51, 7), (GridPlace{0, 6}));  // at row 1 column 6
-}
-
-TEST(SpeakerBleed, LearnsTheSpeakersLevelInTheMicrophoneFromItsQuietestMoments) {
-  SpeakerBleed bleed;
-  constexpr double kNone = -std::numeric_limits<double>::infinity();
-  // Playback at -20 dBFS heard at -50 in the microphone, a note at -25 now and then.
-  double heard = kNone;
-  for (int i = 0; i < 100; ++i) heard = bleed.heardDb(i % 10 == 0 ? -25 : -50, -20, 23);
-  EXPECT_NEAR(heard, -50, 1e-9);
-  // The output falls silent: nothing of it is heard.
-  EXPECT_EQ(bleed.heardDb(-50, -80, 23), kNone);
-  // A fresh estimate does not trust a few blocks.
-  SpeakerBleed fresh;
-  EXPECT_EQ(fresh.heardDb(-50, -20, 23), kNone);
-}
-
-TEST(SpeakerBleed, BlockLevel) {
-  const std::vector<float> half(1024, 0.5f);
-  EXPECT_NEAR(blockLevelDb(half), 20 * std::log10(0.5), 1e-6);
-  EXPECT_EQ(blockLevelDb(std::vector<float>(512, 0.0f)), -120);
 }
 
 }  // namespace
