@@ -18,6 +18,8 @@ constexpr double kOtherAfterWindows = 2.5;
 constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
+constexpr double kWaitedNewShare = 0.3;
+constexpr double kLikelyNewShare = 0.5;
 constexpr double kOtherNewShare = 0.7;
 constexpr double kLongestMs = 450;
 constexpr double kWaitedShare = 0.4;
@@ -68,12 +70,23 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
     agreeing_ = 0;
   }
   ++agreeing_;
+  // Most of what sounds at the note's pitch is new, not the partials of
+  // strings already ringing that it shares: the more so, the less the note
+  // was expected.
+  const auto isNew = [&](const PitchReading& read, double share) {
+    return read.salience >= share * salienceAt(whole, hzOfMidi(read.midi));
+  };
   if (likely.empty() || note == likely.front()) {
-    if (ageMs >= kExpectedAfterWindows * windowMs_ && agreeing_ >= kExpectedHops) return reading;
+    if (ageMs >= kExpectedAfterWindows * windowMs_ && agreeing_ >= kExpectedHops && isNew(*reading, kWaitedNewShare)) {
+      return reading;
+    }
     return std::nullopt;
   }
   if (std::find(likely.begin(), likely.end(), note) != likely.end()) {
-    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops) return reading;
+    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops &&
+        isNew(*reading, kLikelyNewShare)) {
+      return reading;
+    }
     return std::nullopt;
   }
   // Only expected notes rise without an onset.
@@ -82,8 +95,7 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   double strongestExpected = 0;
   for (int expected : likely) strongestExpected = std::max(strongestExpected, pitchNear(fresh, expected).salience);
   if (best->salience < kClearlyOther * strongestExpected) return std::nullopt;
-  // And it is new: little of it rang before.
-  if (best->salience < kOtherNewShare * salienceAt(whole, hzOfMidi(best->midi))) return std::nullopt;
+  if (!isNew(*best, kOtherNewShare)) return std::nullopt;
   return best;
 }
 

@@ -30,7 +30,6 @@ constexpr double kSameAttackMs = 60;
 constexpr double kNewRiseShare = 0.3;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
-constexpr double kLeastNewShare = 0.5;
 
 }  // namespace
 
@@ -155,11 +154,7 @@ struct NoteDetector::State {
     const double age = ageMs(hopEnd);
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
     const auto decided = attack->read(freshPeaks, cleanPeaks, age, likely, range.lowestMidi, range.highestMidi);
-    // A new note is most of what sounds at its pitch; the waver of strings
-    // already ringing is a small part of theirs.
-    const bool mostlyNew =
-        decided && decided->salience >= kLeastNewShare * salienceAt(cleanPeaks, hzOfMidi(decided->midi));
-    if (decided && mostlyNew) {
+    if (decided) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {
       dropAttack();
