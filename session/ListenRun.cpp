@@ -36,7 +36,7 @@ std::optional<int> ListenRun::next() const { return ahead(0); }
 
 std::vector<int> ListenRun::upcoming() const {
   std::vector<int> notes;
-  for (std::size_t steps = 0; steps <= kSkipsFollowed + 1; ++steps) {
+  for (std::size_t steps = 0; steps <= kSkipsFollowed; ++steps) {
     if (const auto note = ahead(steps)) notes.push_back(*note);
   }
   return notes;

@@ -51,7 +51,7 @@ std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio, c
   std::size_t next = 0;
   const auto tell = [&] {
     std::vector<int> likely;
-    for (std::size_t k = next; k < expected.size() && k < next + 4; ++k) likely.push_back(expected[k]);
+    for (std::size_t k = next; k < expected.size() && k < next + 3; ++k) likely.push_back(expected[k]);
     detector.expect(likely, next > 0 ? std::optional<int>(expected[next - 1]) : std::nullopt);
   };
   tell();

@@ -114,7 +114,7 @@ TEST(ListenRun, TwoNotesPassedOverAreBothMissed) {
 
 TEST(ListenRun, TellsTheNotesThePlayerMayPlayNext) {
   ListenRun run({48, 50, 52, 53}, 0);
-  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52, 53}));
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52}));
   EXPECT_EQ(run.lastHeard(), std::nullopt);
   run.hear(48, 100);
   EXPECT_EQ(run.upcoming(), (std::vector<int>{50, 52, 53}));

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   std::size_t at = 0;
   const auto expectFrom = [&] {
     std::vector<int> likely;
-    for (std::size_t k = at; k < expected.size() && k < at + 4; ++k) likely.push_back(expected[k]);
+    for (std::size_t k = at; k < expected.size() && k < at + 3; ++k) likely.push_back(expected[k]);
     detector.expect(likely, at > 0 ? std::optional<int>(expected[at - 1]) : std::nullopt);
   };
   expectFrom();

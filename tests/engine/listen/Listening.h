@@ -25,7 +25,7 @@ inline std::vector<engine::listen::HeardNote> listenTo(engine::listen::NoteDetec
   std::size_t next = 0;
   const auto tell = [&] {
     std::vector<int> likely;
-    for (std::size_t k = next; k < expected.size() && k < next + 4; ++k) likely.push_back(expected[k]);
+    for (std::size_t k = next; k < expected.size() && k < next + 3; ++k) likely.push_back(expected[k]);
     detector.expect(likely, next > 0 ? std::optional<int>(expected[next - 1]) : std::nullopt);
   };
   tell();
