@@ -1,6 +1,7 @@
 #include "engine/listen/NoteAttack.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::listen {
 namespace {
@@ -18,6 +19,7 @@ constexpr double kOtherAfterWindows = 2.5;
 constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
+constexpr double kOutOfTune = 0.7;
 constexpr double kWaitedNewShare = 0.3;
 constexpr double kLikelyNewShare = 0.5;
 constexpr double kOtherNewShare = 0.7;
@@ -36,7 +38,8 @@ NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start, 
 bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs + windowMs_; }
 
 std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
-                                             std::span<const int> likely, int lowestMidi, int highestMidi) {
+                                             std::optional<int> waited, std::span<const int> likely, int lowestMidi,
+                                             int highestMidi) {
   const auto best = strongestPitch(fresh, lowestMidi, highestMidi);
   if (!best || best->salience < kLeastSalience) {
     candidate_.reset();
@@ -76,7 +79,7 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   const auto isNew = [&](const PitchReading& read, double share) {
     return read.salience >= share * salienceAt(whole, hzOfMidi(read.midi));
   };
-  if (likely.empty() || note == likely.front()) {
+  if (likely.empty() || note == waited) {
     if (ageMs >= kExpectedAfterWindows * windowMs_ && agreeing_ >= kExpectedHops && isNew(*reading, kWaitedNewShare)) {
       return reading;
     }
@@ -88,6 +91,11 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
       return reading;
     }
     return std::nullopt;
+  }
+  // A pitch off an expected note by a little more than half a semitone is
+  // that note played out of tune, or its attack, before it is another.
+  for (int expected : likely) {
+    if (std::abs(best->midi - expected) < kOutOfTune) return std::nullopt;
   }
   // Only expected notes rise without an onset.
   if (start_ == Start::Rise) return std::nullopt;

@@ -153,7 +153,9 @@ struct NoteDetector::State {
     attackPeakDb = std::max(attackPeakDb, hopDb);
     const double age = ageMs(hopEnd);
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
-    const auto decided = attack->read(freshPeaks, cleanPeaks, age, likely, range.lowestMidi, range.highestMidi);
+    const std::optional<int> waited = upcoming.empty() ? std::nullopt : std::optional<int>(upcoming.front());
+    const auto decided =
+        attack->read(freshPeaks, cleanPeaks, age, waited, likely, range.lowestMidi, range.highestMidi);
     if (decided) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {

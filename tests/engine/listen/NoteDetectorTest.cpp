@@ -122,11 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, NothingToHear,
                          [](const testing::TestParamInfo<Noise>& info) { return std::string(info.param.name); });
 
 // A soft player peaking some 50 dB under full scale is heard in a quiet
-// room; the same pluck under a loud room's noise is no note.
+// room, and even under a louder room's hiss, which spreads over every
+// frequency; a pluck lost in the hiss is no note.
 TEST(NoteDetector, HearsASoftPlayerInAQuietRoomButNothingUnderTheNoise) {
   const std::vector<Pluck> soft = {{.hz = 220, .atMs = 300, .amplitude = 0.003}};
   EXPECT_EQ(listenTo(pluckedTrack(soft, 1200, -90), std::vector<int>{57}).size(), 1u);
-  EXPECT_TRUE(listenTo(pluckedTrack(soft, 1200, -40), std::vector<int>{57}).empty());
+  EXPECT_EQ(listenTo(pluckedTrack(soft, 1200, -50), std::vector<int>{57}).size(), 1u);
+  const std::vector<Pluck> lost = {{.hz = 220, .atMs = 300, .amplitude = 0.0002}};
+  EXPECT_TRUE(listenTo(pluckedTrack(lost, 1200, -40), std::vector<int>{57}).empty());
 }
 
 // The app's own sound, known to the detector, is not the player's: notes
