@@ -38,8 +38,8 @@ NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start, 
 bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs + windowMs_; }
 
 std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
-                                             std::optional<int> waited, std::span<const int> likely, int lowestMidi,
-                                             int highestMidi) {
+                                             std::optional<int> waited, std::span<const int> likely,
+                                             std::optional<int> justHeard, int lowestMidi, int highestMidi) {
   const auto best = strongestPitch(fresh, lowestMidi, highestMidi);
   if (!best || best->salience < kLeastSalience) {
     candidate_.reset();
@@ -81,6 +81,15 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   };
   if (likely.empty() || note == waited) {
     if (ageMs >= kExpectedAfterWindows * windowMs_ && agreeing_ >= kExpectedHops && isNew(*reading, kWaitedNewShare)) {
+      return reading;
+    }
+    return std::nullopt;
+  }
+  // The note just heard, plucked again, must be as clearly new as another:
+  // it still rings, and what rings wavers.
+  if (note == justHeard) {
+    if (start_ == Start::Attack && ageMs >= std::max(kOtherAfterMs, kOtherAfterWindows * windowMs_) &&
+        agreeing_ >= kOtherHops && isNew(*reading, kOtherNewShare)) {
       return reading;
     }
     return std::nullopt;

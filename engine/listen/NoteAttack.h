@@ -35,10 +35,11 @@ class NoteAttack {
   // that sounds (ringing strings too); `ageMs` from the onset to the end of
   // the hop. The pitch once it is decided.
   // `waited`: the note most expected, none when every note is alike;
-  // `likely`: it and the others the player may play.
+  // `likely`: it and the others the player may play; `justHeard`, among
+  // them, the note last heard, which rings on.
   std::optional<PitchReading> read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
-                                   std::optional<int> waited, std::span<const int> likely, int lowestMidi,
-                                   int highestMidi);
+                                   std::optional<int> waited, std::span<const int> likely,
+                                   std::optional<int> justHeard, int lowestMidi, int highestMidi);
   // Nothing decided by now: it was no note.
   [[nodiscard]] bool expired(double ageMs) const;
 

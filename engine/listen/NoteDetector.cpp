@@ -54,6 +54,7 @@ struct NoteDetector::State {
   double attackRise = 0;
   std::vector<int> likely;    // what may be played next, the note just heard last
   std::vector<int> upcoming;  // the same without the note just heard
+  std::optional<int> justHeard;
   EchoEstimate echoEstimate;
   std::optional<double> pitchNow;
   Listener listener;
@@ -155,7 +156,7 @@ struct NoteDetector::State {
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
     const std::optional<int> waited = upcoming.empty() ? std::nullopt : std::optional<int>(upcoming.front());
     const auto decided =
-        attack->read(freshPeaks, cleanPeaks, age, waited, likely, range.lowestMidi, range.highestMidi);
+        attack->read(freshPeaks, cleanPeaks, age, waited, likely, justHeard, range.lowestMidi, range.highestMidi);
     if (decided) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {
@@ -191,6 +192,7 @@ std::vector<HeardNote> NoteDetector::take() { return std::exchange(state_->heard
 
 void NoteDetector::expect(std::vector<int> next, std::optional<int> justHeard) {
   state_->upcoming = next;
+  state_->justHeard = justHeard;
   state_->likely = std::move(next);
   if (justHeard) state_->likely.push_back(*justHeard);
 }
