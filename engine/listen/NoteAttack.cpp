@@ -20,6 +20,10 @@ constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
 constexpr double kOutOfTune = 0.7;
+// What rang before is looked for over every string's reach.
+constexpr int kLowestRang = 28;
+constexpr int kHighestRang = 100;
+constexpr double kRangShare = 0.5;
 constexpr double kWaitedNewShare = 0.3;
 constexpr double kLikelyNewShare = 0.5;
 constexpr double kOtherNewShare = 0.7;
@@ -33,7 +37,12 @@ constexpr double kLeastSalience = 1e-4;
 
 NoteAttack::NoteAttack(long onsetSample, std::vector<Peak> before, Start start, double windowMs,
                        std::optional<int> risen)
-    : onsetSample_(onsetSample), before_(std::move(before)), start_(start), windowMs_(windowMs), risen_(risen) {}
+    : onsetSample_(onsetSample),
+      before_(std::move(before)),
+      start_(start),
+      windowMs_(windowMs),
+      risen_(risen),
+      rang_(strongestPitch(before_, kLowestRang, kHighestRang)) {}
 
 bool NoteAttack::expired(double ageMs) const { return ageMs > kLongestMs + windowMs_; }
 
@@ -113,6 +122,13 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   for (int expected : likely) strongestExpected = std::max(strongestExpected, pitchNear(fresh, expected).salience);
   if (best->salience < kClearlyOther * strongestExpected) return std::nullopt;
   if (!isNew(*best, kOtherNewShare)) return std::nullopt;
+  // Nor is it the string that rang before, or a partial of it swelling:
+  // what rang held most of it already.
+  if (rang_) {
+    const int above = best->note() - rang_->note();
+    const bool partOfIt = above == 0 || above == 12 || above == 19 || above == 24;
+    if (partOfIt && salienceAt(before_, hzOfMidi(best->midi)) >= kRangShare * best->salience) return std::nullopt;
+  }
   return best;
 }
 

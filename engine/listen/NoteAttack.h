@@ -38,8 +38,8 @@ class NoteAttack {
   // `likely`: it and the others the player may play; `justHeard`, among
   // them, the note last heard, which rings on.
   std::optional<PitchReading> read(std::span<const Peak> fresh, std::span<const Peak> whole, double ageMs,
-                                   std::optional<int> waited, std::span<const int> likely,
-                                   std::optional<int> justHeard, int lowestMidi, int highestMidi);
+                                   std::optional<int> waited, std::span<const int> likely, std::optional<int> justHeard,
+                                   int lowestMidi, int highestMidi);
   // Nothing decided by now: it was no note.
   [[nodiscard]] bool expired(double ageMs) const;
 
@@ -49,6 +49,7 @@ class NoteAttack {
   Start start_;
   double windowMs_;
   std::optional<int> risen_;
+  std::optional<PitchReading> rang_;  // the pitch that sounded most before the note
   std::optional<int> candidate_;
   int agreeing_ = 0;
 };
