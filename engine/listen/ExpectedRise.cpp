@@ -11,6 +11,7 @@ constexpr double kLeastSalience = 1e-4;
 constexpr std::size_t kBeforeHops = 4;  // the window before: this many hops of it
 // A note told stays told until it has faded to this share of its peak.
 constexpr double kFaded = 0.25;
+constexpr double kBegunShare = 0.3;
 
 }  // namespace
 
@@ -35,7 +36,8 @@ void ExpectedRise::forget(int midi) {
   track.peak = 0;
 }
 
-std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<const int> likely, bool free) {
+std::optional<ExpectedRise::Rise> ExpectedRise::hop(std::span<const Peak> peaks, std::span<const int> likely,
+                                                    bool free) {
   // Notes no longer expected are forgotten.
   std::erase_if(
       tracks_, [&](const Track& track) { return std::find(likely.begin(), likely.end(), track.midi) == likely.end(); });
@@ -50,7 +52,7 @@ std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<cons
     now.push_back(salience);
     strongest = std::max(strongest, now.back());
   }
-  std::optional<int> rose;
+  std::optional<Rise> rose;
   const auto kept = static_cast<std::size_t>(lagHops_) + kBeforeHops;
   for (std::size_t i = 0; i < likely.size(); ++i) {
     Track& track = trackOf(likely[i]);
@@ -67,7 +69,12 @@ std::optional<int> ExpectedRise::hop(std::span<const Peak> peaks, std::span<cons
       }
       if (rising && free && !track.risen && !rose) {
         track.risen = true;
-        rose = track.midi;
+        // It began where it first stood over a share of what it is now.
+        int hopsAgo = 0;
+        for (auto past = track.saliences.rbegin(); past != track.saliences.rend(); ++past, ++hopsAgo) {
+          if (*past < kBegunShare * salience) break;
+        }
+        rose = Rise{track.midi, hopsAgo};
       }
     }
     track.saliences.push_back(salience);

@@ -18,9 +18,13 @@ class ExpectedRise {
   // holds none of the sound now.
   explicit ExpectedRise(int lagHops) : lagHops_(lagHops) {}
 
+  struct Rise {
+    int midi;
+    int hopsAgo;  // it began to rise at the end of the hop this many before
+  };
   // One hop's peaks and the notes expected; the note that rose, if one did
   // and `free` (no note is being read, which a rise would start).
-  std::optional<int> hop(std::span<const Peak> peaks, std::span<const int> likely, bool free);
+  std::optional<Rise> hop(std::span<const Peak> peaks, std::span<const int> likely, bool free);
   // The note just decided: its rise is over.
   void heard(int midi);
   // A rise that came to nothing: the note may rise again.

@@ -147,7 +147,8 @@ struct NoteDetector::State {
     if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
     const bool free = !attack || (attack->start() == NoteAttack::Start::Rise && ageMs(hopEnd) >= kSameAttackMs);
     if (const auto rose = rises.hop(cleanPeaks, upcoming, free)) {
-      startAttack(hopEnd - window / 2, NoteAttack::Start::Rise, hopEnd, 0, rose);
+      startAttack(hopEnd - static_cast<long>(rose->hopsAgo) * kHop - window / 2, NoteAttack::Start::Rise, hopEnd, 0,
+                  rose->midi);
     }
     if (!attack) return;
 
