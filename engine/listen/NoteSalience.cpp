@@ -13,6 +13,7 @@ constexpr int kMostHarmonics = 24;
 constexpr double kLowestPeakHz = 35;
 constexpr double kHighestPeakHz = 7000;
 constexpr double kPeakRangeDb = 50;
+constexpr std::size_t kMostPeaks = 48;
 // A peak counts fully at its harmonic and less the further it lies, up to
 // this far: a string's partials run a little sharp, and vibrato moves them.
 constexpr double kHarmonicCents = 40;
@@ -83,6 +84,13 @@ std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
     const double curve = a - 2 * b + c;
     const double shift = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
     peaks.push_back({(static_cast<double>(k) + shift) * spectrum.binHz, std::exp(b - 0.25 * (a - c) * shift)});
+  }
+  // The strongest few are the notes' partials; the rest is noise, and cost.
+  if (peaks.size() > kMostPeaks) {
+    std::nth_element(peaks.begin(), peaks.begin() + kMostPeaks, peaks.end(),
+                     [](const Peak& x, const Peak& y) { return x.magnitude > y.magnitude; });
+    peaks.resize(kMostPeaks);
+    std::sort(peaks.begin(), peaks.end(), [](const Peak& x, const Peak& y) { return x.hz < y.hz; });
   }
   return peaks;
 }

@@ -24,7 +24,7 @@ double midiOfHz(double hz);
 double hzOfMidi(double midi);
 
 // The spectrum's peaks from 35 Hz to 7 kHz, down to 50 dB under the
-// strongest, lowest first.
+// strongest and the 48 strongest at most, lowest first.
 std::vector<Peak> peaksOf(const Magnitudes& spectrum);
 
 // The peaks of `now` that were not there `before`: a peak counts for what it
