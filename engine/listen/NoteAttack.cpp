@@ -24,6 +24,8 @@ constexpr double kOutOfTune = 0.7;
 constexpr int kLowestRang = 28;
 constexpr int kHighestRang = 100;
 constexpr double kRangShare = 0.5;
+constexpr double kPartialCents = 35;
+constexpr double kHighestPartial = 8;
 constexpr double kWaitedNewShare = 0.3;
 constexpr double kLikelyNewShare = 0.5;
 constexpr double kOtherNewShare = 0.7;
@@ -122,13 +124,15 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   for (int expected : likely) strongestExpected = std::max(strongestExpected, pitchNear(fresh, expected).salience);
   if (best->salience < kClearlyOther * strongestExpected) return std::nullopt;
   if (!isNew(*best, kOtherNewShare)) return std::nullopt;
-  // Nor is it the string that rang before, or a partial of it swelling:
-  // what rang held most of it already.
-  if (rang_) {
-    const int above = best->note() - rang_->note();
-    const bool partOfIt = above == 0 || above == 12 || above == 19 || above == 24;
-    if (partOfIt && salienceAt(before_, hzOfMidi(best->midi)) >= kRangShare * best->salience) return std::nullopt;
-  }
+  // Nor is it the string that rang before or the note just heard, or a
+  // partial of either swelling: what rang held most of it already.
+  const auto partOf = [&](double ringingMidi) {
+    const double times = hzOfMidi(best->midi) / hzOfMidi(ringingMidi);
+    return times > 0.9 && std::round(times) <= kHighestPartial &&
+           std::abs(1200 * std::log2(times / std::round(times))) < kPartialCents;
+  };
+  const bool ringing = (rang_ && partOf(rang_->midi)) || (justHeard && partOf(*justHeard));
+  if (ringing && salienceAt(before_, hzOfMidi(best->midi)) >= kRangShare * best->salience) return std::nullopt;
   return best;
 }
 

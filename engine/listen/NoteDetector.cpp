@@ -28,6 +28,7 @@ constexpr std::size_t kBeforeFrames = 2;
 // A second start this soon after the last one is the same note.
 constexpr double kSameAttackMs = 60;
 constexpr double kNewRiseShare = 0.3;
+constexpr long kSameNoteSamples = NoteDetector::kSampleRate / 10;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
 
@@ -52,8 +53,9 @@ struct NoteDetector::State {
   std::optional<NoteAttack> attack;
   double attackPeakDb = -120;
   double attackRise = 0;
-  std::vector<int> likely;    // what may be played next, the note just heard last
-  std::vector<int> upcoming;  // the same without the note just heard
+  std::optional<long> lastOnsetSample;  // of the note last heard
+  std::vector<int> likely;              // what may be played next, the note just heard last
+  std::vector<int> upcoming;            // the same without the note just heard
   std::optional<int> justHeard;
   EchoEstimate echoEstimate;
   std::optional<double> pitchNow;
@@ -85,6 +87,9 @@ struct NoteDetector::State {
     const bool overRise = attack && attack->start() == NoteAttack::Start::Rise &&
                           (start == NoteAttack::Start::Attack || ageMs(hopEnd) >= kSameAttackMs);
     if (attack && !overRise && (ageMs(hopEnd) < kSameAttackMs || rise < kNewRiseShare * attackRise)) return;
+    // The onset of a note already heard (by its rise, before the onset
+    // was known) is that note.
+    if (lastOnsetSample && std::abs(onsetSample - *lastOnsetSample) < kSameNoteSamples) return;
     dropAttack();
     attackRise = rise;
     const auto before = history.before(onsetSample, kBeforeFrames);
@@ -107,6 +112,7 @@ struct NoteDetector::State {
                          .levelDb = attackPeakDb,
                          .slurred = attack->start() == NoteAttack::Start::Rise};
     rises.heard(reading.note());
+    lastOnsetSample = attack->onsetSample();
     attack.reset();
     if (listener) {
       listener(note);
