@@ -15,7 +15,8 @@ namespace {
 std::vector<float> sine(double hz, double amplitude, int count) {
   std::vector<float> samples(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
-    samples[static_cast<std::size_t>(n)] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * n / 44100));
+    samples[static_cast<std::size_t>(n)] =
+        static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * n / 44100));
   }
   return samples;
 }
