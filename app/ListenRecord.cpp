@@ -20,8 +20,8 @@ nlohmann::json listeningToJson(const ListeningRecord& listening) {
               {"evenness", listening.result->evenness}};
   }
   return {{"active", listening.active},     {"expected", listening.expected}, {"heard", listening.heard},
-          {"heardAt", listening.heardAtMs}, {"wrong", std::move(wrong)},
-          {"missed", listening.missed},     {"result", std::move(result)}};
+          {"heardAt", listening.heardAtMs}, {"wrong", std::move(wrong)},      {"missed", listening.missed},
+          {"result", std::move(result)}};
 }
 
 }  // namespace nimbrel
