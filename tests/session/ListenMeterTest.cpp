@@ -195,6 +195,8 @@ struct TitleBarCase {
   bool loop;
 };
 
+void PrintTo(const TitleBarCase& c, std::ostream* out) { *out << c.what; }
+
 class ListenMeterTitleBar : public ::testing::TestWithParam<TitleBarCase>, public testsupport::PracticeFixture {
  protected:
   nlohmann::json dumped() { return engine::dumpState(*engine)["listenMeter"]; }
