@@ -94,6 +94,15 @@ void Audio::stopRecording() {
   if (AudioBackend* backend = session_->backend()) backend->stopRecording();
 }
 
+bool Audio::startHearingPlayback(std::function<void(std::span<const float> mono, double startMs)> onBlock) {
+  AudioBackend* backend = session_->backend();
+  return backend && backend->startHearingPlayback(std::move(onBlock));
+}
+
+void Audio::stopHearingPlayback() {
+  if (AudioBackend* backend = session_->backend()) backend->stopHearingPlayback();
+}
+
 bool Audio::startListening(std::function<void(std::span<const float> mono, double startMs)> onBlock) {
   return microphone_->start(std::move(onBlock));
 }

@@ -113,6 +113,14 @@ class Audio {
   bool startRecording(const std::filesystem::path& file);
   void stopRecording();
 
+  // Hands what the app plays to `onBlock` as the clock moves: the mix as
+  // the device gets it, summed to mono at 44100 Hz, with the engine time
+  // (ms) each block's first frame is heard, on the engine's thread; without
+  // a gap, through holdAll and resumeHeld (PlaybackHearing.h tells the
+  // times). False when the backend has no mix; a start changes the listener.
+  bool startHearingPlayback(std::function<void(std::span<const float> mono, double startMs)> onBlock);
+  void stopHearingPlayback();
+
   // Hands the microphone's sound to `onBlock` as the clock moves, in mono
   // blocks at 44100 Hz with the engine time (ms) of each block's first
   // frame, always on the engine's thread. False when there is no

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/audio/MetronomeBeats.h"
+#include "engine/audio/PlaybackHearing.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -62,6 +63,12 @@ class AudioBackend {
   // the backend cannot.
   virtual bool startRecording(const std::filesystem::path& /*file*/) { return false; }
   virtual void stopRecording() {}
+
+  // Hands the mix, as the device gets it, to `onBlock` in mono blocks on
+  // the engine's thread as the clock moves (PlaybackHearing.h); a start
+  // while hearing changes the listener. False when the backend has no mix.
+  virtual bool startHearingPlayback(PlaybackBlock /*onBlock*/) { return false; }
+  virtual void stopHearingPlayback() {}
 };
 
 }  // namespace engine

@@ -107,9 +107,9 @@ void Mixer::holdMetronome(bool held) {
   if (metronome_) metronome_->hold(held);
 }
 
-std::unique_ptr<MixListener> Mixer::setListener(std::unique_ptr<MixListener> listener) {
+std::unique_ptr<MixListener> Mixer::setListener(MixTap tap, std::unique_ptr<MixListener> listener) {
   const std::lock_guard lock(mutex_);
-  std::swap(listener_, listener);
+  std::swap(listeners_[static_cast<std::size_t>(tap)], listener);
   return listener;
 }
 
@@ -117,7 +117,8 @@ void Mixer::render(float* out, std::size_t frames) {
   const std::lock_guard lock(mutex_);
   std::erase_if(voices_, [](const auto& v) { return v->done; });
   const auto lookahead = ahead_.begin() + static_cast<std::ptrdiff_t>(kLookahead * kMixChannels);
-  if (voices_.empty() && !listener_ && !metronome_ &&
+  const bool heard = std::any_of(listeners_.begin(), listeners_.end(), [](const auto& l) { return l != nullptr; });
+  if (voices_.empty() && !heard && !metronome_ &&
       std::all_of(ahead_.begin(), lookahead, [](float s) { return s == 0.0f; })) {
     std::fill_n(out, frames * kMixChannels, 0.0f);
     limiter_.idle(frames);
@@ -151,7 +152,9 @@ void Mixer::render(float* out, std::size_t frames) {
               ahead_.begin() + static_cast<std::ptrdiff_t>((count + kLookahead) * kMixChannels), ahead_.begin());
     std::fill(lookahead, ahead_.end(), 0.0f);
     for (const auto& voice : voices_) passTimes(*voice, count);
-    if (listener_) listener_->heard(block, count);
+    for (const auto& listener : listeners_) {
+      if (listener) listener->heard(block, count);
+    }
   }
   meter(out, frames);
   std::erase_if(voices_, [](const auto& v) { return v->done; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -20,6 +21,12 @@ class MixListener {
   MixListener& operator=(const MixListener&) = delete;
   virtual ~MixListener() = default;
   virtual void heard(const float* frames, std::size_t count) = 0;
+};
+
+// The places a listener can hear the mix from: each holds one listener.
+enum class MixTap {
+  Recording,  // a file of the mix
+  Playback,   // the app's own sound, for what listens through the microphone
 };
 
 // What a stream's voice tells of its own time.
@@ -73,8 +80,10 @@ class Mixer {
   std::unique_ptr<Metronome> setMetronome(std::unique_ptr<Metronome> metronome, int voice);
   void holdMetronome(bool held);
 
-  // Returns the listener it replaces, to be destroyed outside the lock.
-  std::unique_ptr<MixListener> setListener(std::unique_ptr<MixListener> listener);
+  // The tap's listener hears each block after the limiter, on the thread
+  // that renders. Returns the listener it replaces, to be destroyed
+  // outside the lock.
+  std::unique_ptr<MixListener> setListener(MixTap tap, std::unique_ptr<MixListener> listener);
 
  private:
   struct Voice;
@@ -96,7 +105,7 @@ class Mixer {
   // block beyond them.
   std::vector<float> ahead_;
   Limiter limiter_;
-  std::unique_ptr<MixListener> listener_;
+  std::array<std::unique_ptr<MixListener>, 2> listeners_;  // by MixTap
   std::unique_ptr<Metronome> metronome_;
   double meanSquare_ = 0;
   std::atomic<double> outputLevelDb_{-120};

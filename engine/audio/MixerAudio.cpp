@@ -7,6 +7,7 @@
 #include "engine/audio/Metronome.h"
 #include "engine/audio/MixFormat.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/PlaybackHearing.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/TempoStage.h"
@@ -28,7 +29,7 @@ std::unique_ptr<MixerAudio> MixerAudio::openDevice() {
   return audio;
 }
 
-MixerAudio::~MixerAudio() = default;
+MixerAudio::~MixerAudio() { stopHearingPlayback(); }
 
 std::optional<int> MixerAudio::loadStream(const std::filesystem::path& file) {
   Stream stream{file, nullptr, 0};
@@ -177,23 +178,53 @@ void MixerAudio::stopVoice(int voice) { mixer_->stop(voice); }
 bool MixerAudio::voiceEnded(int voice) const { return mixer_->finished(voice); }
 
 void MixerAudio::advanceTo(Micros now) {
-  if (device_) return;
+  if (device_) {
+    hearPlayback(now);
+    return;
+  }
   const std::int64_t target = std::max<Micros>(now, 0) * kMixRate / 1'000'000;
   while (rendered_ < target) {
     const std::int64_t count = std::min(target - rendered_, kRenderBlock);
     scratch_.resize(static_cast<std::size_t>(count) * kMixChannels);
     mixer_->render(scratch_.data(), static_cast<std::size_t>(count));
     rendered_ += count;
+    // Block by block, so the ring never holds more than one render.
+    hearPlayback(now);
   }
+}
+
+void MixerAudio::hearPlayback(Micros now) {
+  // Held here: the listener may stop hearing from its block.
+  if (const std::shared_ptr<PlaybackHearing> hearing = hearing_) hearing->hearUpTo(now);
+}
+
+bool MixerAudio::startHearingPlayback(PlaybackBlock onBlock) {
+  if (!onBlock) return false;
+  stopHearingPlayback();
+  if (device_) {
+    hearing_ = std::make_shared<PlaybackHearing>(std::move(onBlock), PlaybackTiming::RenderedByDevice, 0,
+                                                 device_->latencyMs());
+  } else {
+    hearing_ = std::make_shared<PlaybackHearing>(std::move(onBlock), PlaybackTiming::RenderedByClock, rendered_, 0);
+  }
+  mixer_->setListener(MixTap::Playback, hearing_->tap());
+  return true;
+}
+
+void MixerAudio::stopHearingPlayback() {
+  if (!hearing_) return;
+  hearing_->stop();
+  hearing_.reset();
+  mixer_->setListener(MixTap::Playback, nullptr);
 }
 
 bool MixerAudio::startRecording(const std::filesystem::path& file) {
   std::unique_ptr<MixListener> recording = WavRecording::create(file);
   if (!recording) return false;
-  mixer_->setListener(std::move(recording));
+  mixer_->setListener(MixTap::Recording, std::move(recording));
   return true;
 }
 
-void MixerAudio::stopRecording() { mixer_->setListener(nullptr); }
+void MixerAudio::stopRecording() { mixer_->setListener(MixTap::Recording, nullptr); }
 
 }  // namespace engine

@@ -55,6 +55,8 @@ class MixerAudio : public AudioBackend {
   void advanceTo(Micros now) override;
   bool startRecording(const std::filesystem::path& file) override;
   void stopRecording() override;
+  bool startHearingPlayback(PlaybackBlock onBlock) override;
+  void stopHearingPlayback() override;
 
   // Frames rendered by the clock so far.
   [[nodiscard]] std::int64_t framesRendered() const { return rendered_; }
@@ -72,6 +74,9 @@ class MixerAudio : public AudioBackend {
   // A one-shot sound in the mixer's format at `gain`; empty when unreadable.
   std::vector<float> mixReady(const std::filesystem::path& file, double gain);
 
+  // Hands the blocks rendered so far to the playback's listener.
+  void hearPlayback(Micros now);
+
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<SdlAudioDevice> device_;  // closed before the mixer goes
   std::map<int, Stream> streams_;
@@ -83,6 +88,7 @@ class MixerAudio : public AudioBackend {
   int nextStream_ = 1;
   std::int64_t rendered_ = 0;
   std::vector<float> scratch_;
+  std::shared_ptr<PlaybackHearing> hearing_;
 };
 
 }  // namespace engine

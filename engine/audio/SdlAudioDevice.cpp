@@ -24,6 +24,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  if (obtained.freq > 0) device->latencyMs_ = 1000.0 * obtained.samples / obtained.freq;
   SDL_PauseAudioDevice(device->device_, 0);
   return device;
 }
