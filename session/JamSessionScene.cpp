@@ -15,6 +15,7 @@ namespace {
 constexpr double kLoopTickMs = 1020;
 constexpr double kLessonTitleLeft = 100;
 constexpr double kTitleTop = 5;
+constexpr double kTopBarMiddle = 25;
 constexpr double kCountDownLeft = 850;
 constexpr double kLessonNameGap = 18;
 constexpr engine::Color kLessonNameColour{205, 205, 205, 255};
@@ -35,6 +36,7 @@ constexpr double kDefaultBpm = 90;
 constexpr const char* kMetronomeClick = "audio/metronome_click.ogg";
 constexpr const char* kMetronomeAccent = "audio/metronome_accent.ogg";
 constexpr double kPlayButtonSize = 48;
+constexpr const char* kListenMeterSection = "listenMeter";
 constexpr double kPressedAlpha = 0.6;
 
 // The bottom bar of a Kindle Fire sits higher, above its own soft keys.
@@ -111,6 +113,7 @@ void JamSessionScene::create(engine::Group& view) {
   app_.practiceBack = [this] { visit_.release(VisitRecorder::Hold::Suspended); };
   // From the first visit on; the record outlives the scene.
   app_.engine.setDumpSection("practiceRecord", [app = &app_] { return practiceRecordToJson(app->practiceLog.get()); });
+  app_.engine.setDumpSection(kListenMeterSection, [this] { return meter_ ? meter_->toJson() : nlohmann::json(); });
 }
 
 void JamSessionScene::enter(engine::Group& view) {
@@ -139,6 +142,8 @@ void JamSessionScene::destroy(engine::Group& view) {
   stopListening();
   listenNext_.reset();
   heardLineTimer_.reset();
+  hideListenMeter();
+  app_.engine.removeDumpSection(kListenMeterSection);
   app_.engine.audio().stopMetronome();
   loopOn_ = false;
   myLoopTimer.reset();
@@ -198,7 +203,7 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   topBar = d.newImage(&view, app_.imgDir + "tabbar.png", 1026, 51);
   topBar->setName("topBar");
   topBar->x = 513;
-  topBar->y = 25;
+  topBar->y = kTopBarMiddle;
 
   sessionTitle = d.newText(&view, "Session Title", engine::fonts::RoundedBold, 32);
   sessionTitle->setName("sessionTitle");
@@ -227,6 +232,8 @@ void JamSessionScene::buildTopBar(engine::Group& view) {
   heardText->anchorX = 0;
   heardText->anchorY = 0.5;
   heardText->visible = false;
+
+  meter_.emplace(d, view);
 
   butHome = button(view, "butHome", "home.png", 40, 40, 956, 27, [this] { goHome(); });
 }
@@ -337,13 +344,50 @@ void JamSessionScene::showListening(bool listening) { showGoing(butListen.get(),
 
 void JamSessionScene::showHeardLine(const std::string& line, HeardLine kind) {
   heardLineTimer_.reset();
+  heardLine_ = line;
+  heardKind_ = kind;
+  fitHeardLine();
+}
+
+void JamSessionScene::fitHeardLine() {
   if (!heardText || !lessonName) return;
-  heardText->color = kind == HeardLine::Warning ? kWarningColour : kHeardColour;
-  // Clear of the countdown while the loop runs, and of the home button.
-  const double right = (loopOn_ ? kCountDownLeft : kHomeButtonLeft) - kLessonNameGap;
-  fitTitleLine(*heardText, line, heardText->x, right);
-  heardText->visible = !line.empty();
-  lessonName->visible = line.empty();
+  heardText->color = heardKind_ == HeardLine::Warning ? kWarningColour : kHeardColour;
+  const bool meterShown = meter_ && meter_->shown().visible;
+  const double right = meterShown ? meter_->left() - kLessonNameGap : titleBarRight();
+  fitTitleLine(*heardText, heardLine_, heardText->x, right);
+  heardText->visible = !heardLine_.empty();
+  lessonName->visible = heardLine_.empty();
+}
+
+double JamSessionScene::titleBarRight() const { return (loopOn_ ? kCountDownLeft : kHomeButtonLeft) - kLessonNameGap; }
+
+void JamSessionScene::showListenMeter() {
+  if (!meter_) return;
+  meter_->show(app_.engine.scheduler().nowMs());
+  refitTitleBar();
+  meterFeed_ =
+      engine::ScopedFrameListener(app_.engine.scheduler(), [this](const engine::FrameEvent&) { feedListenMeter(); });
+}
+
+void JamSessionScene::feedListenMeter() {
+  if (!meter_ || !listen_.active()) {
+    hideListenMeter();
+    return;
+  }
+  const ListenMode::Hearing hearing = listen_.hearing();
+  meter_->update({.levelDb = hearing.levelDb, .midi = hearing.midi}, app_.engine.scheduler().nowMs());
+}
+
+void JamSessionScene::hideListenMeter() {
+  meterFeed_.reset();
+  if (!meter_ || !meter_->shown().visible) return;
+  meter_->hide();
+  fitHeardLine();
+}
+
+void JamSessionScene::refitTitleBar() {
+  if (meter_) meter_->place(titleBarRight() - ListenMeter::kWidth, kTopBarMiddle);
+  fitHeardLine();
 }
 
 void JamSessionScene::showHeardCount() {
@@ -360,9 +404,11 @@ void JamSessionScene::listenToPosition() {
   listenNext_.reset();
   awaitingNext_ = false;
   hideListenResult();
+  hideListenMeter();
   switch (listen_.start(runOrder(fretboard_.shownNotes()))) {
     case ListenMode::Start::Listening: {
       showListening(true);
+      showListenMeter();
       showHeardCount();
       const double started = app_.engine.scheduler().nowMs();
       micWatch_ = app_.engine.scheduler().every(1000, [this, started](const engine::TimerEvent&) {
@@ -396,12 +442,14 @@ void JamSessionScene::stopListening() {
   listenNext_.reset();
   awaitingNext_ = false;
   showListening(false);
+  hideListenMeter();
   if (wasListening) showHeardLine("");
 }
 
 void JamSessionScene::listenDone(const ListenResult& result) {
   showListening(false);
   micWatch_.reset();
+  hideListenMeter();
   visit_.listened(result);
   if (view_) {
     listenResult = makeListenResultPanel(app_.engine.display(), view_, result);
@@ -470,6 +518,7 @@ void JamSessionScene::switchLoop() {
   stopPlaying();
   loopOn_ = !loopOn_;
   if (view_) setLoop(loopOn_, *view_);
+  refitTitleBar();
 }
 
 bool JamSessionScene::onKey(engine::Key key) {

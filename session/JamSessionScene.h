@@ -14,6 +14,7 @@
 #include "session/Fretboard.h"
 #include "session/LessonLoader.h"
 #include "session/LessonName.h"
+#include "session/ListenMeter.h"
 #include "session/ListenMode.h"
 #include "session/PositionPlayer.h"
 #include "session/TrackTiming.h"
@@ -71,6 +72,7 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   bool loopingOnBars() const { return barLoop_.has_value(); }
   bool listeningToPosition() const { return listen_.active(); }
   Fretboard& fretboard() { return fretboard_; }
+  const ListenMeter* listenMeter() const { return meter_ ? &*meter_ : nullptr; }
 
   std::shared_ptr<engine::Text> sessionTitle;
   std::shared_ptr<engine::Text> countDownText;
@@ -122,6 +124,18 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   // A line in the title bar in place of the lesson's name; empty gives the name back.
   enum class HeardLine { Progress, Warning };
   void showHeardLine(const std::string& line, HeardLine kind = HeardLine::Progress);
+  // Fits the line shown into the room left of the meter, or of the countdown
+  // and the home button.
+  void fitHeardLine();
+  // The right end of the title bar's free room: the countdown's left edge
+  // while the loop runs, else the home button's.
+  double titleBarRight() const;
+  // The meter while listening, at the right end of the free room, fed every frame.
+  void showListenMeter();
+  void feedListenMeter();
+  void hideListenMeter();
+  // After the countdown comes or goes.
+  void refitTitleBar();
   void showHeardCount();
   void listenDone(const ListenResult& result);
   void closeSettingsWindow();
@@ -151,9 +165,13 @@ class JamSessionScene : public engine::Scene, public LessonCanvas {
   bool awaitingNext_ = false;
   bool targetUnderResult_ = false;      // the root target was showing when the result came
   engine::ScopedTimer heardLineTimer_;  // a message in the title line
-  engine::ScopedTimer micWatch_;        // says so when the microphone gives nothing
-  std::optional<TrackTiming> timing_;   // of the lesson's backing track
-  std::optional<BarLoop> barLoop_;      // while the loop counts bars
+  std::string heardLine_;               // the message in the title line, empty for none
+  HeardLine heardKind_ = HeardLine::Progress;
+  std::optional<ListenMeter> meter_;
+  engine::ScopedFrameListener meterFeed_;
+  engine::ScopedTimer micWatch_;       // says so when the microphone gives nothing
+  std::optional<TrackTiming> timing_;  // of the lesson's backing track
+  std::optional<BarLoop> barLoop_;     // while the loop counts bars
   engine::ScopedFrameListener barWatch_;
   engine::ScopedTimer myLoopTimer;
   engine::ScopedFrameListener spinLoop_;

@@ -57,10 +57,19 @@ void fitTitleLine(engine::Text& line, const std::string& text, double left, doub
   const double room = right - left;
   line.x = left;
   line.setText(text);
+  line.setBlock(0, 0);
   for (double size = kLessonNameSize; size >= kLessonNameSmallest; size -= 1) {
     line.setFontSize(size);
     if (fits(line, room)) return;
   }
+  // Two lines keep the whole of a longer message (a warning beside the
+  // listening meter) readable.
+  line.setBlock(room, 0);
+  for (double size = kTitleLineTwoLinesSize; size >= kLessonNameSmallest; size -= 1) {
+    line.setFontSize(size);
+    if (line.lines().size() <= 2) return;
+  }
+  line.setBlock(0, 0);
   std::string cut = text;
   while (!cut.empty()) {
     dropLastCharacter(cut);

@@ -31,9 +31,13 @@ inline constexpr double kLessonNameSmallest = 14;
 // an ellipsis and the instrument stays whole.
 void fitLessonName(engine::Text& name, const LessonNameParts& parts, double left, double right);
 
+inline constexpr double kTitleLineTwoLinesSize = 18;
+
 // Sets `line` at the largest size from kLessonNameSize down to
 // kLessonNameSmallest that fits between `left` and `right`; when even the
-// smallest does not fit, its end is cut with an ellipsis.
+// smallest does not fit, it is wrapped on two lines (from
+// kTitleLineTwoLinesSize down to kLessonNameSmallest) as wide as the room,
+// and when those do not hold it, its end is cut with an ellipsis.
 void fitTitleLine(engine::Text& line, const std::string& text, double left, double right);
 
 }  // namespace nimbrel

@@ -137,6 +137,8 @@ class Engine {
   // afresh for every dump.
   using DumpSection = std::function<nlohmann::json()>;
   void setDumpSection(const std::string& key, DumpSection section) { dumpSections_[key] = std::move(section); }
+  // What a section reads goes with it (a screen that leaves takes its own).
+  void removeDumpSection(const std::string& key) { dumpSections_.erase(key); }
   const std::map<std::string, DumpSection>& dumpSections() const { return dumpSections_; }
 
   // Keeps the app's own state alive for as long as the engine, and releases

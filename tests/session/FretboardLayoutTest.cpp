@@ -281,12 +281,12 @@ TEST_F(FretboardLayout, TheSceneIsBuiltInItsOrder) {
   auto& view = *engine->scenes().view("jamsession");
   std::vector<std::string> names;
   for (const auto& child : view.children()) names.push_back(child->name());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{
-                "background", "topBar",        "sessionTitle", "countDownText", "lessonName",     "heardText",
-                "butHome",    "noteinfo",      "neckShaded",   "neck",          "LettersGroup",   "fretsBackground",
-                "fretMarks",  "navigationBar", "butPrev",      "butNext",       "butLoop",        "butRestart",
-                "butPlay",    "butListen",     "butSet",       "litGroup",      "noteSheetGroup", "wrongGroup"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "background", "topBar",       "sessionTitle",    "countDownText",  "lessonName",
+                       "heardText",  "listenMeter",  "butHome",         "noteinfo",       "neckShaded",
+                       "neck",       "LettersGroup", "fretsBackground", "fretMarks",      "navigationBar",
+                       "butPrev",    "butNext",      "butLoop",         "butRestart",     "butPlay",
+                       "butListen",  "butSet",       "litGroup",        "noteSheetGroup", "wrongGroup"}));
 }
 
 }  // namespace

@@ -10,21 +10,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SoundFiles.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
-// Waits, in real time, until `done` holds; false after a generous while.
-template <typename Done>
-bool eventually(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using testsupport::eventually;
 
 TEST(AudioDevice, PullsTheMixOnItsOwnThreadWhileSoundsStartAndStop) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -75,16 +75,6 @@ std::optional<std::vector<float>> wholeOf(const std::filesystem::path& file) {
   }
 }
 
-// Moves the clock in uneven steps, as frames of a loop would.
-void runTo(MixHarness& mix, double endMs) {
-  const double steps[] = {16.7, 3.1, 40.0, 16.6, 250.0, 0.4};
-  double at = toMillis(mix.clock().now());
-  for (std::size_t i = 0; at < endMs; ++i) {
-    at = std::min(endMs, at + steps[i % std::size(steps)]);
-    mix.advanceToMs(at);
-  }
-}
-
 TEST(Microphone, HearsTheFileSampleForSampleInStepWithTheClock) {
   struct Case {
     int channels;

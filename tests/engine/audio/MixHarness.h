@@ -3,8 +3,10 @@
 // with a folder for the sound files a test makes and a recording of the mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "engine/audio/MixerAudio.h"
@@ -48,5 +50,15 @@ class MixHarness {
   testsupport::TempDir dir_;
   Engine engine_;
 };
+
+// Moves the clock in uneven steps, as frames of a loop would.
+inline void runTo(MixHarness& mix, double endMs) {
+  const double steps[] = {16.7, 3.1, 40.0, 16.6, 250.0, 0.4};
+  double at = toMillis(mix.clock().now());
+  for (std::size_t i = 0; at < endMs; ++i) {
+    at = std::min(endMs, at + steps[i % std::size(steps)]);
+    mix.advanceToMs(at);
+  }
+}
 
 }  // namespace engine

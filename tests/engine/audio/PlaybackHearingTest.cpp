@@ -16,9 +16,12 @@
 #include "engine/audio/MonoBlockRing.h"
 #include "engine/audio/PlaybackHearing.h"
 #include "engine/audio/RecordingAudio.h"
+#include "support/Eventually.h"
 
 namespace engine {
 namespace {
+
+using testsupport::eventually;
 
 using testfiles::constant;
 using testfiles::sine;
@@ -51,16 +54,6 @@ void expectContinuous(const Heard& heard) {
   for (std::size_t b = 1; b < heard.startMs.size(); ++b) {
     const double expected = heard.startMs[0] + static_cast<double>(heard.offsets[b]) * kFrameMs;
     ASSERT_NEAR(heard.startMs[b], expected, 1e-6) << "block " << b;
-  }
-}
-
-// Moves the clock in uneven steps, as frames of a loop would.
-void runTo(MixHarness& mix, double endMs) {
-  const double steps[] = {16.7, 3.1, 40.0, 16.6, 250.0, 0.4};
-  double at = toMillis(mix.clock().now());
-  for (std::size_t i = 0; at < endMs; ++i) {
-    at = std::min(endMs, at + steps[i % std::size(steps)]);
-    mix.advanceToMs(at);
   }
 }
 
@@ -280,17 +273,6 @@ TEST(PlaybackHearing, ADevicesFramesArePlacedTheBufferAfterTheClockAndFollowOn) 
   ASSERT_EQ(heard.startMs.size(), 7u);
   EXPECT_NEAR(heard.startMs[6] + 512 * kFrameMs, 2010 + 23.2, 1e-9) << "back on the clock";
   EXPECT_GT(heard.startMs[6], heard.startMs[5] + 512 * kFrameMs) << "a gap, never an overlap";
-}
-
-// Waits, in real time, until `done` holds; false after a generous while.
-template <typename Done>
-bool eventually(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // SDL's dummy driver pulls the mix on its own thread; the engine's thread
