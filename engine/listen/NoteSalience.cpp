@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine::listen {
 namespace {
@@ -30,6 +31,13 @@ constexpr double kOctaveUpShare = 0.1;
 // they share, and its series is not much weaker.
 constexpr double kOwnShare = 0.12;
 constexpr double kUnderShare = 0.5;
+
+// The Hann window's response to a sine `d` bins from a bin's centre, 1 at 0.
+double hannLobe(double d) {
+  if (d < 1e-9) return 1;
+  const double x = std::numbers::pi * d;
+  return std::sin(x) / (x * (1 - d * d));
+}
 
 double weight(double f0, int m) { return (f0 + kWeightA) / (m * f0 + kWeightB); }
 
@@ -77,13 +85,14 @@ std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
   const double least = loudest * std::pow(10.0, -kPeakRangeDb / 20);
   for (std::size_t k = first; k <= last; ++k) {
     if (bins[k] < least || bins[k] <= bins[k - 1] || bins[k] < bins[k + 1]) continue;
-    // A parabola through the log magnitudes of the peak and its neighbours.
-    const double a = std::log(std::max(bins[k - 1], 1e-12f));
-    const double b = std::log(bins[k]);
-    const double c = std::log(std::max(bins[k + 1], 1e-12f));
-    const double curve = a - 2 * b + c;
-    const double shift = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
-    peaks.push_back({(static_cast<double>(k) + shift) * spectrum.binHz, std::exp(b - 0.25 * (a - c) * shift)});
+    // Over the Hann window's main lobe, W(d) = sinc(d) / (1 - d^2), a sine d
+    // bins from bin k makes the larger neighbour (1 + d) / (2 - d) of it:
+    // solved for d, exact where a log parabola is off by up to a sixtieth of
+    // a bin (7 cents at E2).
+    const bool above = bins[k + 1] >= bins[k - 1];
+    const double ratio = static_cast<double>(above ? bins[k + 1] : bins[k - 1]) / bins[k];
+    const double offset = std::clamp((2 * ratio - 1) / (ratio + 1), 0.0, 0.5);
+    peaks.push_back({(static_cast<double>(k) + (above ? offset : -offset)) * spectrum.binHz, bins[k] / hannLobe(offset)});
   }
   // The strongest few are the notes' partials; the rest is noise, and cost.
   if (peaks.size() > kMostPeaks) {
