@@ -22,9 +22,10 @@ class ExpectedRise {
     int midi;
     int hopsAgo;  // it began to rise at the end of the hop this many before
   };
-  // One hop's peaks and the notes expected; the note that rose, if one did
-  // and `free` (no note is being read, which a rise would start).
-  std::optional<Rise> hop(std::span<const Peak> peaks, std::span<const int> likely, bool free);
+  // One hop's peaks, the room's noise floor and the notes expected; the
+  // note that rose, if one did and `free` (no note is being read, which a
+  // rise would start).
+  std::optional<Rise> hop(std::span<const Peak> peaks, const Magnitudes& noise, std::span<const int> likely, bool free);
   // The note just decided: its rise is over.
   void heard(int midi);
   // A rise that came to nothing: the note may rise again.
@@ -38,6 +39,8 @@ class ExpectedRise {
     double peak = 0;               // the most it rose to since
   };
   Track& trackOf(int midi);
+  // How far `salience` is over the most of the window before on `track`.
+  [[nodiscard]] double growthOf(const Track& track, double salience) const;
 
   int lagHops_;
   std::vector<Track> tracks_;

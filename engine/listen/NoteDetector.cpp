@@ -150,9 +150,11 @@ struct NoteDetector::State {
 
     // Until the room has been heard for a moment, nothing is known to be new.
     if (!floor.settled()) return;
-    if (onset) startAttack(hopEnd - kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd, onsets.onsetRise());
+    if (onset)
+      startAttack(hopEnd - onsets.onsetHopsAgo() * kHop - Onsets::kWindow / 2, NoteAttack::Start::Attack, hopEnd,
+                  onsets.onsetRise());
     const bool free = !attack || (attack->start() == NoteAttack::Start::Rise && ageMs(hopEnd) >= kSameAttackMs);
-    if (const auto rose = rises.hop(cleanPeaks, upcoming, free)) {
+    if (const auto rose = rises.hop(cleanPeaks, {noise, longSpectrum.binHz()}, upcoming, free)) {
       startAttack(hopEnd - static_cast<long>(rose->hopsAgo) * kHop - window / 2, NoteAttack::Start::Rise, hopEnd, 0,
                   rose->midi);
     }

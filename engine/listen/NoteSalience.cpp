@@ -92,7 +92,8 @@ std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
     const bool above = bins[k + 1] >= bins[k - 1];
     const double ratio = static_cast<double>(above ? bins[k + 1] : bins[k - 1]) / bins[k];
     const double offset = std::clamp((2 * ratio - 1) / (ratio + 1), 0.0, 0.5);
-    peaks.push_back({(static_cast<double>(k) + (above ? offset : -offset)) * spectrum.binHz, bins[k] / hannLobe(offset)});
+    peaks.push_back(
+        {(static_cast<double>(k) + (above ? offset : -offset)) * spectrum.binHz, bins[k] / hannLobe(offset)});
   }
   // The strongest few are the notes' partials; the rest is noise, and cost.
   if (peaks.size() > kMostPeaks) {
@@ -121,6 +122,16 @@ std::vector<Peak> newPeaks(std::span<const Peak> now, std::span<const Peak> befo
 double salienceAt(std::span<const Peak> peaks, double hz) {
   double sum = 0;
   eachMatch(peaks, hz, [&sum](int, double weighted) { sum += weighted; });
+  return sum;
+}
+
+double seriesLevel(const Magnitudes& spectrum, double hz) {
+  double sum = 0;
+  for (int m = 1; m <= kMostHarmonics && m * hz < kHighestPeakHz; ++m) {
+    const auto k = static_cast<std::size_t>(std::lround(m * hz / spectrum.binHz));
+    if (k >= spectrum.bins.size()) break;
+    sum += weight(hz, m) * spectrum.bins[k];
+  }
   return sum;
 }
 

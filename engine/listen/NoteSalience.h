@@ -35,6 +35,11 @@ std::vector<Peak> newPeaks(std::span<const Peak> now, std::span<const Peak> befo
 // The weighted sum of the peaks at `hz`'s harmonics.
 double salienceAt(std::span<const Peak> peaks, double hz);
 
+// The weighted sum of the spectrum's bins at `hz`'s harmonics, as
+// salienceAt would count a peak at each: for a noise floor, how strong a
+// series of its level would be.
+double seriesLevel(const Magnitudes& spectrum, double hz);
+
 // The share of a series' weighted energy in its odd harmonics, 0 to 1: some
 // half for a plucked string's own pitch, near 0 when the peaks are those of
 // the octave above it.

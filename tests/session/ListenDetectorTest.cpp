@@ -9,6 +9,7 @@
 
 #include "ListenRecordings.h"
 #include "engine/listen/NoteDetector.h"
+#include "session/ListenRun.h"
 
 namespace nimbrel {
 namespace {
@@ -44,22 +45,16 @@ std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
 }
 
 // Heard as listen mode hears it: told at each note what the run expects
-// next, over the instrument's range.
+// next (it follows a skipped note), over the instrument's range.
 std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio, const json& entry) {
-  const std::vector<int> expected = entry["expect"].value("expected", std::vector<int>{});
+  nimbrel::ListenRun run(entry["expect"].value("expected", std::vector<int>{}), 0);
   engine::listen::NoteDetector detector(rangeOf(entry["instrument"].get<std::string>()));
-  std::size_t next = 0;
-  const auto tell = [&] {
-    std::vector<int> likely;
-    for (std::size_t k = next; k < expected.size() && k < next + 3; ++k) likely.push_back(expected[k]);
-    detector.expect(likely, next > 0 ? std::optional<int>(expected[next - 1]) : std::nullopt);
-  };
-  tell();
+  detector.expect(run.upcoming(), run.lastHeard());
   std::vector<engine::listen::HeardNote> heard;
   detector.setListener([&](const engine::listen::HeardNote& note) {
     heard.push_back(note);
-    if (next < expected.size() && note.midi == expected[next]) ++next;
-    tell();
+    run.hear(note.midi, note.onsetMs);
+    detector.expect(run.upcoming(), run.lastHeard());
   });
   constexpr double kMsPerFrame = 1000.0 / engine::listen::NoteDetector::kSampleRate;
   for (std::size_t at = 0; at < audio.size(); at += kBlock) {
