@@ -15,6 +15,9 @@ constexpr double kLowestPeakHz = 35;
 constexpr double kHighestPeakHz = 7000;
 constexpr double kPeakRangeDb = 50;
 constexpr std::size_t kMostPeaks = 48;
+// How near a peak's smaller neighbour must be to the Hann lobe's, as a
+// share of the peak, for the lobe to place it.
+constexpr double kLobeFit = 0.1;
 // A peak counts fully at its harmonic and less the further it lies, up to
 // this far: a string's partials run a little sharp, and vibrato moves them.
 constexpr double kHarmonicCents = 40;
@@ -37,6 +40,33 @@ double hannLobe(double d) {
   if (d < 1e-9) return 1;
   const double x = std::numbers::pi * d;
   return std::sin(x) / (x * (1 - d * d));
+}
+
+// The peak at bin k, a local maximum. Over the Hann window's main lobe,
+// W(d) = sinc(d) / (1 - d^2), a steady sine d bins above k makes its larger
+// neighbour (1 + d) / (2 - d) of it and its smaller (1 - d) / (2 + d):
+// solved for d, exact where a log parabola is off by up to a sixtieth of a
+// bin (7 cents at E2). Where the smaller one is not as the lobe has it (a
+// note that started within the window, two partials close together) a log
+// parabola places the peak better.
+Peak peakAt(std::span<const float> bins, std::size_t k, double binHz) {
+  const double below = bins[k - 1];
+  const double at = bins[k];
+  const double above = bins[k + 1];
+  const bool up = above >= below;
+  const double larger = (up ? above : below) / at;
+  const double offset = std::clamp((2 * larger - 1) / (larger + 1), 0.0, 0.5);
+  const double smaller = (up ? below : above) / at;
+  const double magnitude = at / hannLobe(offset);
+  if (std::fabs(smaller - (1 - offset) / (2 + offset)) < kLobeFit) {
+    return {(static_cast<double>(k) + (up ? offset : -offset)) * binHz, magnitude};
+  }
+  const double a = std::log(std::max(below, 1e-12));
+  const double b = std::log(at);
+  const double c = std::log(std::max(above, 1e-12));
+  const double curve = a - 2 * b + c;
+  const double shift = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
+  return {(static_cast<double>(k) + shift) * binHz, magnitude};
 }
 
 double weight(double f0, int m) { return (f0 + kWeightA) / (m * f0 + kWeightB); }
@@ -85,15 +115,7 @@ std::vector<Peak> peaksOf(const Magnitudes& spectrum) {
   const double least = loudest * std::pow(10.0, -kPeakRangeDb / 20);
   for (std::size_t k = first; k <= last; ++k) {
     if (bins[k] < least || bins[k] <= bins[k - 1] || bins[k] < bins[k + 1]) continue;
-    // Over the Hann window's main lobe, W(d) = sinc(d) / (1 - d^2), a sine d
-    // bins from bin k makes the larger neighbour (1 + d) / (2 - d) of it:
-    // solved for d, exact where a log parabola is off by up to a sixtieth of
-    // a bin (7 cents at E2).
-    const bool above = bins[k + 1] >= bins[k - 1];
-    const double ratio = static_cast<double>(above ? bins[k + 1] : bins[k - 1]) / bins[k];
-    const double offset = std::clamp((2 * ratio - 1) / (ratio + 1), 0.0, 0.5);
-    peaks.push_back(
-        {(static_cast<double>(k) + (above ? offset : -offset)) * spectrum.binHz, bins[k] / hannLobe(offset)});
+    peaks.push_back(peakAt(bins, k, spectrum.binHz));
   }
   // The strongest few are the notes' partials; the rest is noise, and cost.
   if (peaks.size() > kMostPeaks) {
