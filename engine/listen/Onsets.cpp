@@ -19,7 +19,7 @@ constexpr int kLeastGapHops = 7;         // about 40 ms between onsets
 constexpr int kLag = 2;
 // A note with few partials (a round bass) rises at few bins, but its
 // energy jumps: this far over the most the window held a little before.
-constexpr double kEnergyRiseDb = 6;
+constexpr double kEnergyRiseDb = 5;
 constexpr std::size_t kEnergyHops = 9;     // kept: now and the eight before
 constexpr std::size_t kEnergyGapHops = 3;  // the ones before compared are these and older
 constexpr int kEnergyWaitHops = 3;
