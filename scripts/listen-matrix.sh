@@ -31,7 +31,7 @@ status=0
 if [ "$run" = 1 ]; then
   cmake --build "$build" --target session_listen_matrix_tests --parallel 4
   rm -rf "$results"
-  ctest --test-dir "$build" -L listen_matrix --parallel "$jobs" > "$build/listen-matrix.log" 2>&1 || status=$?
+  (cd "$root" && ctest --preset asan -L listen_matrix --parallel "$jobs") > "$build/listen-matrix.log" 2>&1 || status=$?
   tail -n 3 "$build/listen-matrix.log"
 fi
 python3 "$root/tools/listen-recordings/listen_matrix_table.py" --results "$results" \
