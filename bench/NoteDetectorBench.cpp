@@ -1,7 +1,9 @@
-// What a second of microphone audio costs the note detector (aubio's onset
-// detector and its two YIN windows), fed in blocks of 10 ms: plucks every
-// 600 ms in the bass's register and in the guitar's, and quiet hiss with
-// nothing to hear.
+// What a second of microphone audio costs the note detector (its onset and
+// pitch windows, the peaks' harmonic salience over the instrument's range
+// and the notes it expects), fed in blocks of 10 ms: plucks every 600 ms on
+// a bass (whose range takes the longer window) and on a guitar, and quiet
+// hiss with nothing to hear. The detector must cost well under 25 ms a
+// second of audio in this optimised build.
 #include <benchmark/benchmark.h>
 
 #include <span>
@@ -22,14 +24,15 @@ std::vector<float> secondsOf(double hz, int seconds) {
   return listentest::pluckedTrack(plucks, 1000.0 * seconds, -80);
 }
 
-void listenSeconds(benchmark::State& state, double hz) {
+void listenSeconds(benchmark::State& state, double hz, engine::listen::NoteRange range, int expected) {
   constexpr int kSeconds = 4;
   const auto track = secondsOf(hz, kSeconds);
-  listen::NoteDetector detector;
+  engine::listen::NoteDetector detector(range);
   if (!detector.ready()) {
-    state.SkipWithError("aubio made no detectors");
+    state.SkipWithError("FFTW planned no transforms");
     return;
   }
+  detector.expect({expected, expected + 2, expected + 4});
   const std::span<const float> audio(track);
   double clockMs = 0;
   std::size_t at = 0;
@@ -48,9 +51,12 @@ void listenSeconds(benchmark::State& state, double hz) {
   state.SetLabel("one second of audio per iteration");
 }
 
-void BM_ListenToASecondOfBassPlucks(benchmark::State& state) { listenSeconds(state, 41.2); }
-void BM_ListenToASecondOfGuitarPlucks(benchmark::State& state) { listenSeconds(state, 329.63); }
-void BM_ListenToASecondOfHiss(benchmark::State& state) { listenSeconds(state, 0); }
+constexpr engine::listen::NoteRange kBass{.lowestMidi = 28, .highestMidi = 65};
+constexpr engine::listen::NoteRange kGuitar{.lowestMidi = 40, .highestMidi = 86};
+
+void BM_ListenToASecondOfBassPlucks(benchmark::State& state) { listenSeconds(state, 41.2, kBass, 28); }
+void BM_ListenToASecondOfGuitarPlucks(benchmark::State& state) { listenSeconds(state, 329.63, kGuitar, 64); }
+void BM_ListenToASecondOfHiss(benchmark::State& state) { listenSeconds(state, 0, kGuitar, 64); }
 
 BENCHMARK(BM_ListenToASecondOfBassPlucks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListenToASecondOfGuitarPlucks)->Unit(benchmark::kMillisecond);

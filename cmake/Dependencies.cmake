@@ -72,6 +72,3 @@ add_library(nimbrel_mpv_headers INTERFACE)
 target_include_directories(nimbrel_mpv_headers SYSTEM INTERFACE ${MPV_INCLUDE_DIRS})
 target_compile_options(nimbrel_mpv_headers INTERFACE ${MPV_CFLAGS_OTHER})
 nimbrel_opened_library(NIMBREL_MPV_SONAME mpv "${MPV_LIBRARY_DIRS}")
-# aubio is opened when listen mode first makes a note detector.
-pkg_check_modules(AUBIO REQUIRED aubio)
-nimbrel_opened_library(NIMBREL_AUBIO_SONAME aubio "${AUBIO_LIBRARY_DIRS}")

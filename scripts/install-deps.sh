@@ -42,6 +42,9 @@ PACKAGES=(
   # listen mode's test recordings: positions played with the full FluidR3
   # soundfont, another than the note samples', by a Python tool
   fluid-soundfont-gm python3
+  # the listen matrix's recordings: a second sampled soundfont (MuseScore
+  # General, sf3), whose guitars and basses sound unlike FluidR3's
+  musescore-general-soundfont-small
   # fonts shipped in the resource tree
   fonts-dejavu-core fonts-comfortaa
   # the sqlite3 command-line tool, which tests use to read the catalogue back

@@ -52,6 +52,8 @@ class Fretboard {
   // position, near the expected note (at the edge when it is outside).
   void markNext(int midi);
   void markHeard(int midi);
+  // A grey ring: the note was passed over, the player went on past it.
+  void markMissed(int midi);
   void flashWrong(int midi, std::optional<int> expected);
   // Takes them all off, or all but the green rings.
   void clearListenMarks(bool keepHeard = false);

@@ -11,6 +11,7 @@ constexpr double kWrongShowMs = 250;
 constexpr double kWrongFadeMs = 450;
 constexpr const char* kNextPrefix = "noteNext";
 constexpr const char* kHeardPrefix = "noteHeard";
+constexpr const char* kMissedPrefix = "noteMissed";
 }  // namespace
 
 void Fretboard::removeFrom(engine::Group& group, const std::string& prefix) {
@@ -38,6 +39,12 @@ void Fretboard::markHeard(int midi) {
   removeFrom(*litGroup, kNextPrefix);
   removeFrom(*litGroup, kHeardPrefix + std::to_string(midi));
   haloUnder(midi, kHeardPrefix + std::to_string(midi), "noteheard.png");
+}
+
+void Fretboard::markMissed(int midi) {
+  removeFrom(*litGroup, kNextPrefix);
+  removeFrom(*litGroup, kMissedPrefix + std::to_string(midi));
+  haloUnder(midi, kMissedPrefix + std::to_string(midi), "notemissed.png");
 }
 
 void Fretboard::flashWrong(int midi, std::optional<int> expected) {
@@ -68,7 +75,10 @@ void Fretboard::flashWrong(int midi, std::optional<int> expected) {
 
 void Fretboard::clearListenMarks(bool keepHeard) {
   removeFrom(*litGroup, kNextPrefix);
-  if (!keepHeard) removeFrom(*litGroup, kHeardPrefix);
+  if (!keepHeard) {
+    removeFrom(*litGroup, kHeardPrefix);
+    removeFrom(*litGroup, kMissedPrefix);
+  }
   wrongGroup->clear();
 }
 

@@ -10,9 +10,9 @@
 
 #include "app/AppState.h"
 #include "engine/listen/NoteDetector.h"
+#include "engine/listen/PlaybackEcho.h"
 #include "session/Fretboard.h"
 #include "session/ListenRun.h"
-#include "session/SpeakerBleed.h"
 
 namespace nimbrel {
 
@@ -50,18 +50,19 @@ class ListenMode {
 
  private:
   void hearBlock(std::span<const float> mono, double startMs);
-  void onNote(const listen::HeardNote& note);
+  void onNote(const engine::listen::HeardNote& note);
   void showNext();
   void record();
 
   AppState& app_;
   Fretboard& fretboard_;
   Hooks hooks_;
-  std::unique_ptr<listen::NoteDetector> detector_;
+  std::unique_ptr<engine::listen::NoteDetector> detector_;
+  // The app's own sound as the microphone hears it, taken away from what
+  // the detector hears.
+  std::unique_ptr<engine::listen::PlaybackEcho> echo_;
   std::optional<ListenRun> run_;
-  SpeakerBleed bleed_;
   std::optional<double> lastHeardMs_;
-  std::optional<double> pitchNow_;
   bool feeding_ = false;  // inside the detector, which a new run must not replace
 };
 

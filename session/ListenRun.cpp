@@ -6,10 +6,12 @@
 
 namespace nimbrel {
 
-double centsFrom(double hz, int midi) {
-  const double pitch = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-  return 1200.0 * std::log2(hz / pitch);
-}
+namespace {
+// A skip of up to this many notes is followed; wrong notes up to this many
+// may come between the two notes that show it.
+constexpr std::size_t kSkipsFollowed = 2;
+constexpr int kOthersWhileHeld = 2;
+}  // namespace
 
 int evennessOf(const std::vector<double>& onsetsMs) {
   if (onsetsMs.size() < 3) return 100;
@@ -25,44 +27,91 @@ int evennessOf(const std::vector<double>& onsetsMs) {
 
 ListenRun::ListenRun(std::vector<int> expected, double startMs) : expected_(std::move(expected)), startMs_(startMs) {}
 
-std::optional<int> ListenRun::next() const {
-  if (finished()) return std::nullopt;
-  return expected_[heard_.size()];
+std::optional<int> ListenRun::ahead(std::size_t steps) const {
+  if (at_ + steps >= expected_.size()) return std::nullopt;
+  return expected_[at_ + steps];
 }
 
-ListenRun::Verdict ListenRun::hear(double hz, int midi, double onsetMs) {
-  last_ = judge(hz, midi, onsetMs);
-  return *last_;
-}
+std::optional<int> ListenRun::next() const { return ahead(0); }
 
-ListenRun::Verdict ListenRun::revise(double hz, int midi, double onsetMs) {
-  if (last_ == Verdict::Right) {
-    heard_.pop_back();
-    onsetsMs_.pop_back();
-  } else if (last_ == Verdict::Wrong) {
-    wrong_.pop_back();
+std::vector<int> ListenRun::upcoming() const {
+  std::vector<int> notes;
+  for (std::size_t steps = 0; steps <= kSkipsFollowed; ++steps) {
+    if (const auto note = ahead(steps)) notes.push_back(*note);
   }
-  return hear(hz, midi, onsetMs);
+  return notes;
 }
 
-ListenRun::Verdict ListenRun::judge(double hz, int midi, double onsetMs) {
+std::optional<int> ListenRun::lastHeard() const {
+  if (heard_.empty()) return std::nullopt;
+  return heard_.back();
+}
+
+void ListenRun::right(double onsetMs) {
+  heard_.push_back(expected_[at_++]);
+  onsetsMs_.push_back(onsetMs);
+}
+
+void ListenRun::callWrong(int midi, double onsetMs) {
+  // A note held as a possible skip is called wrong later than those after it.
+  const WrongNote note{midi, std::max(0.0, onsetMs - startMs_) / 1000};
+  const auto at = std::upper_bound(wrong_.begin(), wrong_.end(), note.seconds,
+                                   [](double seconds, const WrongNote& w) { return seconds < w.seconds; });
+  wrong_.insert(at, note);
+}
+
+ListenRun::Verdict ListenRun::hear(int midi, double onsetMs) {
   if (finished()) return Verdict::Over;
-  if (std::abs(centsFrom(hz, *next())) <= kRightCents) {
-    heard_.push_back(*next());
-    onsetsMs_.push_back(onsetMs);
+  if (held_) {
+    if (midi == ahead(held_->steps + 1)) {
+      const Held held = *held_;
+      held_.reset();
+      for (std::size_t i = 0; i < held.steps; ++i) missed_.push_back(expected_[at_++]);
+      right(held.onsetMs);
+      right(onsetMs);
+      return Verdict::Right;
+    }
+    const bool expectedNote = midi == next() || (!heard_.empty() && midi == heard_.back());
+    bool along = false;
+    for (std::size_t steps = 1; steps <= kSkipsFollowed && !along; ++steps) along = midi == ahead(steps);
+    if (!expectedNote && !along && ++held_->othersSince <= kOthersWhileHeld) {
+      // A wrong note between the two leaves the skip open.
+      callWrong(midi, onsetMs);
+      return Verdict::Wrong;
+    }
+    // It was no skip: a second pluck of the note just heard is nothing,
+    // anything else was wrong.
+    const Held held = *held_;
+    held_.reset();
+    if (heard_.empty() || held.midi != heard_.back()) callWrong(held.midi, held.onsetMs);
+  }
+  if (midi == next()) {
+    right(onsetMs);
     return Verdict::Right;
   }
-  if (!heard_.empty() && std::abs(centsFrom(hz, heard_.back())) <= kRightCents) return Verdict::Repeat;
-  wrong_.push_back({midi, std::max(0.0, onsetMs - startMs_) / 1000});
+  for (std::size_t steps = 1; steps <= kSkipsFollowed; ++steps) {
+    if (midi != ahead(steps)) continue;
+    if (!ahead(steps + 1)) {
+      // The last note, past the ones waited on: nothing can follow it.
+      for (std::size_t i = 0; i < steps; ++i) missed_.push_back(expected_[at_++]);
+      right(onsetMs);
+      return Verdict::Right;
+    }
+    held_ = Held{midi, onsetMs, steps};
+    return Verdict::Pending;
+  }
+  if (!heard_.empty() && midi == heard_.back()) return Verdict::Repeat;
+  callWrong(midi, onsetMs);
   return Verdict::Wrong;
 }
 
 std::optional<ListenResult> ListenRun::result() const {
-  if (!finished() || expected_.empty()) return std::nullopt;
+  if (!finished() || heard_.empty()) return std::nullopt;
   return ListenResult{.right = static_cast<int>(heard_.size()),
                       .wrong = static_cast<int>(wrong_.size()),
                       .seconds = (onsetsMs_.back() - onsetsMs_.front()) / 1000,
-                      .evenness = evennessOf(onsetsMs_)};
+                      .evenness = evennessOf(onsetsMs_),
+                      .missed = static_cast<int>(missed_.size())};
 }
 
 }  // namespace nimbrel

@@ -1,18 +1,18 @@
 #pragma once
-// One plucked note as the note detector heard it.
+// One note as the note detector heard it.
 
-namespace listen {
+namespace engine::listen {
 
 struct HeardNote {
-  double midi;        // 69 is a4 = 440 Hz; fractional, as played
-  double hz;          // the fundamental
-  double onsetMs;     // where the pluck starts, on the clock of the blocks fed
-  double decidedMs;   // the end of the audio the pitch was decided from
-  double confidence;  // the periodicity of the frames read, 0 to 1
-  double levelDb;     // the loudest hop after the pluck, dBFS
-  // This note stands for the one heard just before, which was read an
-  // octave low while another string rang: the same pluck, put right.
-  bool revises = false;
+  int midi;          // the note: 69 is a4 = 440 Hz
+  double cents;      // how far from it it sounds, -50 to 50
+  double hz;         // its fundamental
+  double onsetMs;    // where it starts, on the clock of the blocks fed
+  double decidedMs;  // the end of the audio it was decided from
+  double levelDb;    // the loudest hop after its start, dBFS
+  // It came without an onset of its own: a hammer-on, a pull-off, a slide,
+  // or a pluck too soft to stand out of the room.
+  bool slurred;
 };
 
-}  // namespace listen
+}  // namespace engine::listen

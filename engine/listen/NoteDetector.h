@@ -1,50 +1,53 @@
 #pragma once
-// Plucked-string notes found in a stream of mono audio: aubio's onset
-// detector finds each pluck, aubio's YIN pitch reads the frames that follow
-// it. A short window decides notes of 100 Hz and up; lower notes are read by
-// a long window that holds just over two periods of the lowest bass string.
+// Notes played on a fretted string instrument, found in a stream of mono
+// audio as a player plays them: over strings left ringing, in a room, with
+// the app's own sound in the microphone. Each note is a start (an onset,
+// or a change of pitch under a held string: a hammer-on, a pull-off) and
+// the harmonic series of the new sound that arrives after it, with what
+// already rang, the room's noise and the app's own sound taken away. The
+// notes the player is expected to play are decided quickly; any other
+// pitch only once it is clearly that pitch.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/listen/HeardNote.h"
 
-namespace listen {
+namespace engine::listen {
 
-struct NoteDetectorSettings {
-  // Of aubio's onset methods, energy missed no pluck and added none on
-  // rendered guitar and bass, dry and in noise; hfc and complex lose bass
-  // plucks in noise, specflux doubles sustained ones.
-  const char* onsetMethod = "energy";
-  double onsetThreshold = 0.5;
-  double minGapMs = 100;  // plucks closer than this count once
-  // A frame counts when YIN's confidence reaches this.
-  double minConfidence = 0.8;
-  double lowestHz = 40;
-  double highestHz = 1200;
-  // Nothing quieter than this is a note, nor anything that rises less than
-  // `overFloorDb` above the running noise floor.
-  double gateDb = -50;
-  double overFloorDb = 10;
-  // A note is kept only when it is at least as loud as the playback level
-  // less this margin: quieter ones are the speakers heard by the microphone.
-  double playbackMarginDb = 6;
+struct NoteRange {
+  int lowestMidi = 28;   // e1, a bass's lowest string
+  int highestMidi = 93;  // a6
 };
 
 class NoteDetector {
  public:
   static constexpr int kSampleRate = 44100;
+  // The pitch is read from a window of 2048 samples, or of 4096 when the
+  // range reaches below d2, whose harmonics the shorter one cannot part;
+  // a hop is 256 samples.
+  static constexpr int kShortWindow = 2048;
+  static constexpr int kLongWindow = 4096;
+  static constexpr int kLowestForShortWindow = 38;
+  static constexpr int kHop = 256;
   using Listener = std::function<void(const HeardNote&)>;
+  // The magnitudes the app's own sound adds to the microphone's pitch
+  // window ending at `windowEndMs` (window() / 2 + 1 bins, zeros when it
+  // adds none).
+  using EchoEstimate = std::function<void(double windowEndMs, std::span<float> magnitudes)>;
 
-  explicit NoteDetector(NoteDetectorSettings settings = {});
+  explicit NoteDetector(NoteRange range = {});
   ~NoteDetector();
   NoteDetector(const NoteDetector&) = delete;
   NoteDetector& operator=(const NoteDetector&) = delete;
 
-  // False when aubio could not make its detectors; such a detector hears
+  // False when FFTW could not plan its transforms; such a detector hears
   // nothing.
-  bool ready() const;
+  [[nodiscard]] bool ready() const;
+  // The size of the window the pitch is read from.
+  [[nodiscard]] int window() const;
 
   // Blocks of any size; `startMs` is the time of the block's first sample.
   void feed(std::span<const float> mono, double startMs);
@@ -53,13 +56,20 @@ class NoteDetector {
   void setListener(Listener listener);
   std::vector<HeardNote> take();
 
-  // The level the app plays at now (backing track, metronome), dBFS; none
-  // is -inf, the default.
-  void setPlaybackLevelDb(double db);
+  // The notes the player may play next, the one most expected first (the
+  // note a run waits on), and the note just heard, which a second pluck
+  // sounds again; every other pitch must be clearly heard. None, the
+  // default: every note is expected alike.
+  void expect(std::vector<int> next, std::optional<int> justHeard = std::nullopt);
+  void setEchoEstimate(EchoEstimate estimate);
+
+  // The pitch sounding now, fractional (69.25 is a4 25 cents sharp); none
+  // when no pitch stands clear of the noise.
+  [[nodiscard]] std::optional<double> pitchNow() const;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
 
-}  // namespace listen
+}  // namespace engine::listen

@@ -30,7 +30,7 @@ case $mode in
     # it opens itself.
     names=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
     for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libvorbisfile3 \
-      libsoundtouch1 libpugixml1v5 libpng16-16 libstdc++6 libmpv2 libaubio5 fonts-dejavu-core fonts-comfortaa; do
+      libsoundtouch1 libpugixml1v5 libpng16-16 libstdc++6 libmpv2 libfftw3-single3 fonts-dejavu-core fonts-comfortaa; do
       grep -qxF "$package" <<< "$names" || fail "no dependency on $package"
     done
     [ "$failures" = 0 ] && pass "the package depends on what the binary links and opens, and on the fonts"

@@ -9,6 +9,7 @@
 
 #include "ListenRecordings.h"
 #include "engine/listen/NoteDetector.h"
+#include "session/ListenRun.h"
 
 namespace nimbrel {
 namespace {
@@ -17,14 +18,23 @@ using listentest::recordingEntry;
 using nlohmann::json;
 
 constexpr double kOnsetToleranceMs = 120;
-constexpr double kCentsTolerance = 40;
+// The detector decides a note early, where a string's attack may still run
+// sharp: its pitch is the note's when it is nearest.
+constexpr double kCentsTolerance = 50;
 constexpr std::size_t kBlock = 441;  // 10 ms, as a microphone hands them over
+
+// What the instrument can sound, as listen mode takes it.
+engine::listen::NoteRange rangeOf(const std::string& instrument) {
+  if (instrument == "Bass4") return {.lowestMidi = 28, .highestMidi = 65};
+  if (instrument == "Ukulele") return {.lowestMidi = 60, .highestMidi = 91};
+  return {.lowestMidi = 40, .highestMidi = 86};
+}
 
 // The detector takes 44100 Hz; other rates are brought to it by linear
 // interpolation, which keeps every pitch.
 std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
-  if (sound.rate == listen::NoteDetector::kSampleRate) return sound.samples;
-  const double step = static_cast<double>(sound.rate) / listen::NoteDetector::kSampleRate;
+  if (sound.rate == engine::listen::NoteDetector::kSampleRate) return sound.samples;
+  const double step = static_cast<double>(sound.rate) / engine::listen::NoteDetector::kSampleRate;
   std::vector<float> out;
   for (double at = 0; at + 1 < static_cast<double>(sound.samples.size()); at += step) {
     const auto i = static_cast<std::size_t>(at);
@@ -34,22 +44,26 @@ std::vector<float> atDetectorRate(const listentest::MonoSound& sound) {
   return out;
 }
 
-std::vector<listen::HeardNote> detect(const std::vector<float>& audio) {
-  listen::NoteDetector detector;
-  constexpr double kMsPerFrame = 1000.0 / listen::NoteDetector::kSampleRate;
+// Heard as listen mode hears it: told at each note what the run expects
+// next (it follows a skipped note), over the instrument's range.
+std::vector<engine::listen::HeardNote> detect(const std::vector<float>& audio, const json& entry) {
+  nimbrel::ListenRun run(entry["expect"].value("expected", std::vector<int>{}), 0);
+  engine::listen::NoteDetector detector(rangeOf(entry["instrument"].get<std::string>()));
+  detector.expect(run.upcoming(), run.lastHeard());
+  std::vector<engine::listen::HeardNote> heard;
+  detector.setListener([&](const engine::listen::HeardNote& note) {
+    heard.push_back(note);
+    run.hear(note.midi, note.onsetMs);
+    detector.expect(run.upcoming(), run.lastHeard());
+  });
+  constexpr double kMsPerFrame = 1000.0 / engine::listen::NoteDetector::kSampleRate;
   for (std::size_t at = 0; at < audio.size(); at += kBlock) {
     const std::size_t count = std::min(kBlock, audio.size() - at);
     detector.feed(std::span(audio).subspan(at, count), kMsPerFrame * static_cast<double>(at));
   }
   // A second of silence after the file, as the microphone goes on.
-  const std::vector<float> silence(listen::NoteDetector::kSampleRate, 0.0f);
+  const std::vector<float> silence(engine::listen::NoteDetector::kSampleRate, 0.0f);
   detector.feed(silence, kMsPerFrame * static_cast<double>(audio.size()));
-  // A note put right stands in for the one before it.
-  std::vector<listen::HeardNote> heard;
-  for (const listen::HeardNote& note : detector.take()) {
-    if (note.revises && !heard.empty()) heard.pop_back();
-    heard.push_back(note);
-  }
   return heard;
 }
 
@@ -59,7 +73,7 @@ TEST_P(ListenDetector, HearsEveryNotePlayedAtItsOnsetAndPitchAndNothingElse) {
   const json& entry = recordingEntry(GetParam());
   const auto sound = listentest::readMonoWav(listentest::recordingsFolder() / entry["file"].get<std::string>());
   ASSERT_GT(sound.rate, 0);
-  const auto heard = detect(atDetectorRate(sound));
+  const auto heard = detect(atDetectorRate(sound), entry);
 
   // Each note played takes the note heard near its onset at its pitch, or
   // else any note heard near its onset; what is left over was never played
@@ -71,7 +85,7 @@ TEST_P(ListenDetector, HearsEveryNotePlayedAtItsOnsetAndPitchAndNothingElse) {
     return !taken[k] && std::fabs(heard[k].onsetMs - 1000 * played[i]["onset"].get<double>()) < kOnsetToleranceMs;
   };
   const auto inTune = [&](std::size_t i, std::size_t k) {
-    return std::fabs(heard[k].midi - played[i]["midi"].get<int>()) * 100 <= kCentsTolerance;
+    return heard[k].midi == played[i]["midi"].get<int>() && std::fabs(heard[k].cents) <= kCentsTolerance;
   };
   for (bool anyPitch : {false, true}) {
     for (std::size_t i = 0; i < played.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ListenAppRun.h"
 #include "ListenRecordings.h"
 #include "catalogue/Instrument.h"
 #include "session/PositionNotes.h"
@@ -21,79 +22,15 @@
 namespace nimbrel {
 namespace {
 
+using listentest::kSnapshot;
+using listentest::ListenAppRun;
+using listentest::readJsonFile;
 using listentest::recordingEntry;
+using listentest::waitForAllOf;
 using nlohmann::json;
 
 // Wrong notes are timed from the tap on butListen to their onset.
 constexpr double kOnsetTolerance = 0.15;
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-json readJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-
-// A line of a ListenRun's body that dumps the state into `snapshots`.
-constexpr const char* kSnapshot = "snapshot\n";
-
-// The lesson of `entry` open on its position (and `first` run there),
-// listening from the first dump on (`started`): `body` runs after it, and
-// `ended` is dumped at the end.
-struct ListenRun {
-  testsupport::TempDir dir;
-  int status = -1;
-  std::string errors;
-  json started;
-  std::vector<json> snapshots;  // one for each kSnapshot line of the body, in order
-  json ended;
-
-  ListenRun(const json& entry, const std::string& body, const std::string& first = "") {
-    std::ostringstream script;
-    script << "wait 300\nopen-lesson " << entry["lesson"].get<std::string>() << "\nwait 1200\n"
-           << "expect-scene jamsession\n";
-    for (int step = 0; step < entry["position"].get<int>(); ++step) script << "tap butNext\nwait 400\n";
-    script << first << "tap butListen\nlisten "
-           << (listentest::recordingsFolder() / entry["file"].get<std::string>()).string() << "\ndump "
-           << (dir / "started.json").string() << "\n"
-           << withSnapshots(body) << "dump " << (dir / "ended.json").string() << "\nquit\n";
-    std::ofstream(dir / "script.txt") << script.str();
-    const std::string command = "'" NIMBREL_APP_BINARY "' --headless --data-dir '" + (dir / "data").string() +
-                                "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2> '" +
-                                (dir / "errors.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    errors = readAll(dir / "errors.txt");
-    started = readJson(dir / "started.json");
-    for (std::size_t k = 0; k < snapshotCount_; ++k) snapshots.push_back(readJson(snapshotFile(k)));
-    ended = readJson(dir / "ended.json");
-  }
-
- private:
-  std::size_t snapshotCount_ = 0;
-
-  std::filesystem::path snapshotFile(std::size_t k) const { return dir / ("snapshot" + std::to_string(k) + ".json"); }
-
-  std::string withSnapshots(const std::string& body) {
-    std::string out;
-    std::istringstream lines(body);
-    for (std::string line; std::getline(lines, line);) {
-      out += line + "\n" == kSnapshot ? "dump " + snapshotFile(snapshotCount_++).string() : line;
-      out += "\n";
-    }
-    return out;
-  }
-};
-
-// A wait that runs the whole recording through and a little past its end.
-std::string waitForAllOf(const json& entry) {
-  return "wait " + std::to_string(static_cast<int>(std::ceil(entry["seconds"].get<double>() * 1000)) + 300) + "\n";
-}
 
 bool isListening(const json& dump) {
   return dump["listening"]["active"] == true && dump["audio"]["input"]["listening"] == true;
@@ -113,7 +50,7 @@ class ListenMode : public ::testing::TestWithParam<std::string> {};
 TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
   const json& entry = recordingEntry(GetParam());
   const json& expect = entry["expect"];
-  ListenRun run(entry, waitForAllOf(entry));
+  ListenAppRun run(entry, waitForAllOf(entry));
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(run.started.is_object() && run.ended.is_object()) << run.errors;
 
@@ -132,6 +69,7 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
       << variant << "; Recordings/ListenDetector.*/" << listentest::caseName(GetParam())
       << " says whether the note detector heard every note";
   EXPECT_EQ(midisOf(end["wrong"]), midisOf(expect["wrong"])) << variant << ": " << end["wrong"].dump();
+  EXPECT_EQ(end["missed"], expect["missed"]) << variant;
   double worstWrongTime = 0;
   if (end["wrong"].size() == expect["wrong"].size()) {
     for (std::size_t i = 0; i < expect["wrong"].size(); ++i) {
@@ -149,6 +87,7 @@ TEST_P(ListenMode, HearsTheRecordingAsItsManifestSays) {
     const json& result = end["result"];
     EXPECT_EQ(result["right"], expect["result"]["right"]);
     EXPECT_EQ(result["wrong"], expect["result"]["wrong"]);
+    EXPECT_EQ(result["missed"], expect["result"]["missed"]);
     EXPECT_NEAR(result["seconds"].get<double>(), expect["result"]["seconds"].get<double>(), kOnsetTolerance);
     EXPECT_GE(result["evenness"].get<double>(), 0);
     EXPECT_LE(result["evenness"].get<double>(), 100);
@@ -170,7 +109,7 @@ class ListenLatency : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ListenLatency, EachNoteCountsOnlyAfterItsOnset) {
   const json& entry = recordingEntry(GetParam());
-  ListenRun run(entry, waitForAllOf(entry));
+  ListenAppRun run(entry, waitForAllOf(entry));
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(run.started.is_object() && run.ended.is_object()) << run.errors;
   const double startMs = run.started["time"].get<double>();
@@ -206,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ListenLatency, ::testing::ValuesIn(listente
 TEST(ListenMode, ASuspendStopsTheMicrophoneAndAResumeLeavesItOff) {
   const json& entry = recordingEntry("guitar-right-dry");
   ASSERT_TRUE(entry.is_object());
-  ListenRun run(entry, std::string("wait 3000\n") + kSnapshot + "event suspend\nwait 1000\n" + kSnapshot +
-                           "event resume\nwait 3000\n" + kSnapshot);
+  ListenAppRun run(entry, std::string("wait 3000\n") + kSnapshot + "event suspend\nwait 1000\n" + kSnapshot +
+                              "event resume\nwait 3000\n" + kSnapshot);
   ASSERT_EQ(run.status, 0) << run.errors;
   const json &playing = run.snapshots[0], &suspended = run.snapshots[1], &resumed = run.snapshots[2];
   EXPECT_TRUE(isListening(playing));
@@ -222,7 +161,7 @@ TEST(ListenMode, ASuspendStopsTheMicrophoneAndAResumeLeavesItOff) {
 TEST(ListenMode, ASecondTapOnButListenStopsListening) {
   const json& entry = recordingEntry("guitar-right-dry");
   ASSERT_TRUE(entry.is_object());
-  ListenRun run(entry, std::string("wait 3000\n") + kSnapshot + "tap butListen\nwait 3000\n");
+  ListenAppRun run(entry, std::string("wait 3000\n") + kSnapshot + "tap butListen\nwait 3000\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const json& before = run.snapshots[0];
   ASSERT_TRUE(before.is_object());
@@ -237,7 +176,7 @@ TEST(ListenMode, WithTheLoopOnADoneRunMovesToTheNextPositionAndListensAgain) {
   const json& entry = recordingEntry("ukulele-right-dry");
   ASSERT_TRUE(entry.is_object());
   // The result shows for a while before the loop moves on.
-  ListenRun run(entry, waitForAllOf(entry) + "wait 3500\n", "tap butLoop\nwait 100\n");
+  ListenAppRun run(entry, waitForAllOf(entry) + "wait 3500\n", "tap butLoop\nwait 100\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.started["listening"]["expected"], entry["expect"]["expected"]) << "the loop waits while listening";
   const auto session = readSessionFile(std::filesystem::path(NIMBREL_RESOURCE_DIR) / "sessions" /
@@ -257,7 +196,7 @@ TEST(ListenMode, WithTheLoopOnADoneRunMovesToTheNextPositionAndListensAgain) {
 TEST(ListenMode, SilenceLeavesTheInputLevelLow) {
   const json& entry = recordingEntry("silence");
   ASSERT_TRUE(entry.is_object());
-  ListenRun run(entry, waitForAllOf(entry));
+  ListenAppRun run(entry, waitForAllOf(entry));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(isListening(run.ended));
   EXPECT_LT(run.ended["audio"]["input"]["levelDb"].get<double>(), -60);
@@ -298,7 +237,7 @@ TEST(ListenMode, AMicrophoneOfDigitalSilenceIsNamedClearOfTheHomeButton) {
                               "' --script '" + (dir / "script.txt").string() + "' > /dev/null 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-  const json dump = readJson(dir / "dump.json");
+  const json dump = readJsonFile(dir / "dump.json");
   const json* line = namedIn(dump["objects"], "heardText");
   const json* home = namedIn(dump["objects"], "butHome");
   ASSERT_TRUE(line && home);

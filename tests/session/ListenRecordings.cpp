@@ -9,14 +9,29 @@ namespace listentest {
 
 std::filesystem::path recordingsFolder() { return NIMBREL_LISTEN_RECORDINGS_DIR; }
 
-const nlohmann::json& manifestRecordings() {
-  static const nlohmann::json recordings = [] {
+namespace {
+
+const nlohmann::json& manifest() {
+  static const nlohmann::json whole = [] {
     std::ifstream in(recordingsFolder() / "manifest.json");
-    auto manifest = nlohmann::json::parse(in, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object() || !manifest.contains("recordings")) return nlohmann::json();
-    return manifest["recordings"];
+    auto read = nlohmann::json::parse(in, nullptr, false);
+    if (read.is_discarded() || !read.is_object()) return nlohmann::json::object();
+    return read;
   }();
-  return recordings;
+  return whole;
+}
+
+}  // namespace
+
+const nlohmann::json& manifestRecordings() {
+  static const nlohmann::json none;
+  const auto& whole = manifest();
+  return whole.contains("recordings") ? whole["recordings"] : none;
+}
+
+std::string manifestBrowserName() {
+  const auto& whole = manifest();
+  return whole.contains("browser") && whole["browser"].is_string() ? whole["browser"].get<std::string>() : "";
 }
 
 const nlohmann::json& recordingEntry(const std::string& name) {

@@ -29,6 +29,10 @@ std::vector<std::string> recordingNames(Wanted wanted) {
   return names;
 }
 
+// The name of the recording the manifest keeps for a browser's microphone;
+// empty when it names none.
+std::string manifestBrowserName();
+
 // The entry of one recording; a null json when there is none.
 const nlohmann::json& recordingEntry(const std::string& name);
 

@@ -1,21 +1,17 @@
-// Listen mode's judgement of heard notes, where a wrong note is shown, and
-// the speakers' level in the microphone.
+// Listen mode's judgement of heard notes, and where a wrong note is shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "session/ListenRun.h"
-#include "session/SpeakerBleed.h"
 #include "session/WrongNotePlace.h"
 
 namespace nimbrel {
 namespace {
 
-double hzOf(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
 struct Played {
-  double midi;  // as played, fractional for out of tune
+  int midi;
   double ms;
 };
 
@@ -24,6 +20,7 @@ struct RunCase {
   std::vector<Played> played;
   std::vector<int> heard;
   std::vector<int> wrongMidi;
+  std::vector<int> missed;
   bool finished;
 };
 
@@ -32,64 +29,100 @@ class ListenRunCases : public testing::TestWithParam<RunCase> {};
 TEST_P(ListenRunCases, JudgesEachNoteAgainstTheNextExpected) {
   const RunCase& c = GetParam();
   ListenRun run({48, 50, 52, 50, 48}, 1000);
-  for (const Played& p : c.played) run.hear(hzOf(p.midi), static_cast<int>(std::lround(p.midi)), p.ms);
+  for (const Played& p : c.played) run.hear(p.midi, p.ms);
   EXPECT_EQ(run.heard(), c.heard);
   std::vector<int> wrong;
   for (const WrongNote& w : run.wrong()) wrong.push_back(w.midi);
   EXPECT_EQ(wrong, c.wrongMidi);
+  EXPECT_EQ(run.missed(), c.missed);
   EXPECT_EQ(run.finished(), c.finished);
   EXPECT_EQ(run.result().has_value(), c.finished);
+  if (run.result()) EXPECT_EQ(run.result()->missed, static_cast<int>(c.missed.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ListenRunCases,
     testing::Values(
-        RunCase{"right", {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50, 52, 50, 48}, {}, true},
+        RunCase{
+            "right", {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50, 52, 50, 48}, {}, {}, true},
         RunCase{"two_wrong_between",
                 {{48, 1500}, {49, 1750}, {50, 2000}, {52, 2500}, {53, 2750}, {50, 3000}, {48, 3500}},
                 {48, 50, 52, 50, 48},
                 {49, 53},
+                {},
                 true},
-        RunCase{"skipped_waits", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 50}, {52, 48}, false},
-        RunCase{"octave_off_not_taken", {{48, 1500}, {62, 2000}, {38, 2100}}, {48}, {62, 38}, false},
-        RunCase{"repluck_is_neither", {{48, 1500}, {48, 1600}, {50, 2000}}, {48, 50}, {}, false},
-        RunCase{"within_40_cents", {{48.38, 1500}, {49.62, 2000}}, {48, 50}, {}, false},
-        RunCase{"beyond_40_cents", {{48.42, 1500}, {47.55, 2000}}, {}, {48, 48}, false},
+        // The player goes on past 50: it is missed, and nothing after it is wrong.
+        RunCase{
+            "skipped_is_missed", {{48, 1500}, {52, 2500}, {50, 3000}, {48, 3500}}, {48, 52, 50, 48}, {}, {50}, true},
+        // 52 could have been a skip, but the player goes back: it was wrong.
+        RunCase{"no_skip_after_all", {{48, 1500}, {52, 2000}, {48, 2500}, {50, 3000}}, {48, 50}, {52}, {}, false},
+        // A wrong note between the two that show a skip does not undo it.
+        RunCase{"wrong_within_a_skip",
+                {{48, 1500}, {52, 2500}, {55, 2700}, {50, 3000}, {48, 3500}},
+                {48, 52, 50, 48},
+                {55},
+                {50},
+                true},
+        // The last note after the one waited on: nothing can follow it.
+        RunCase{"skipped_before_the_last",
+                {{48, 1500}, {50, 2000}, {52, 2500}, {48, 3500}},
+                {48, 50, 52, 48},
+                {},
+                {50},
+                true},
+        RunCase{"octave_off_not_taken", {{48, 1500}, {62, 2000}, {38, 2100}}, {48}, {62, 38}, {}, false},
+        RunCase{"repluck_is_neither", {{48, 1500}, {48, 1600}, {50, 2000}}, {48, 50}, {}, {}, false},
+        // 50 again just before the top, where 50 also comes after it.
+        RunCase{"repluck_before_the_top",
+                {{48, 1500}, {50, 2000}, {50, 2200}, {52, 2500}, {50, 3000}, {48, 3500}},
+                {48, 50, 52, 50, 48},
+                {},
+                {},
+                true},
         RunCase{"after_the_end_nothing",
                 {{48, 1500}, {50, 2000}, {52, 2500}, {50, 3000}, {48, 3500}, {60, 4000}},
                 {48, 50, 52, 50, 48},
+                {},
                 {},
                 true}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(ListenRun, WrongNotesTellTheirTimeFromTheRunsStartAndTheResultAddsUp) {
   ListenRun run({48, 50, 52}, 1000);
-  run.hear(hzOf(48), 48, 1500);
-  run.hear(hzOf(51), 51, 1800);
-  run.hear(hzOf(50), 50, 2000);
+  run.hear(48, 1500);
+  run.hear(51, 1800);
+  run.hear(50, 2000);
   EXPECT_EQ(run.next(), 52);
-  run.hear(hzOf(52), 52, 2500);
+  run.hear(52, 2500);
   ASSERT_EQ(run.wrong().size(), 1u);
   EXPECT_DOUBLE_EQ(run.wrong()[0].seconds, 0.8);
   ASSERT_TRUE(run.result());
-  EXPECT_EQ(*run.result(), (ListenResult{.right = 3, .wrong = 1, .seconds = 1.0, .evenness = 100}));
+  EXPECT_EQ(*run.result(), (ListenResult{.right = 3, .wrong = 1, .seconds = 1.0, .evenness = 100, .missed = 0}));
   EXPECT_EQ(run.next(), std::nullopt);
 }
 
-TEST(ListenRun, ANoteRevisedIsJudgedAgainInPlaceOfTheOneMisheard) {
-  ListenRun run({48, 50, 52}, 1000);
-  run.hear(hzOf(48), 48, 1500);
-  // 62 misheard as the expected 50, then put right: wrong, and 50 awaited.
-  run.hear(hzOf(50), 50, 2000);
-  EXPECT_EQ(run.revise(hzOf(62), 62, 2000), ListenRun::Verdict::Wrong);
-  EXPECT_EQ(run.heard(), (std::vector<int>{48}));
-  ASSERT_EQ(run.wrong().size(), 1u);
-  EXPECT_EQ(run.wrong()[0].midi, 62);
-  // 38 heard as wrong, put right as the 50 expected.
-  run.hear(hzOf(38), 38, 2500);
-  EXPECT_EQ(run.revise(hzOf(50), 50, 2500), ListenRun::Verdict::Right);
-  EXPECT_EQ(run.heard(), (std::vector<int>{48, 50}));
-  EXPECT_EQ(run.wrong().size(), 1u);
+TEST(ListenRun, TwoNotesPassedOverAreBothMissed) {
+  ListenRun run({48, 50, 52, 53, 55, 57}, 0);
+  run.hear(48, 100);
+  EXPECT_EQ(run.hear(53, 400), ListenRun::Verdict::Pending);
+  EXPECT_EQ(run.hear(55, 500), ListenRun::Verdict::Right);
+  EXPECT_EQ(run.missed(), (std::vector<int>{50, 52}));
+  EXPECT_EQ(run.heard(), (std::vector<int>{48, 53, 55}));
+  EXPECT_TRUE(run.wrong().empty());
+  EXPECT_EQ(run.next(), 57);
+}
+
+TEST(ListenRun, TellsTheNotesThePlayerMayPlayNext) {
+  ListenRun run({48, 50, 52, 53}, 0);
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{48, 50, 52}));
+  EXPECT_EQ(run.lastHeard(), std::nullopt);
+  run.hear(48, 100);
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{50, 52, 53}));
+  EXPECT_EQ(run.lastHeard(), 48);
+  run.hear(50, 200);
+  run.hear(52, 300);
+  EXPECT_EQ(run.upcoming(), (std::vector<int>{53}));
+  EXPECT_EQ(run.lastHeard(), 52);
 }
 
 TEST(ListenRun, EvennessFallsWithTheSpreadOfTheSteps) {
@@ -122,26 +155,6 @@ TEST(WrongNotePlace, TwoPlacesForOnePitchPickTheOneByTheHand) {
   const std::vector<MarkedNote> wide{{0, 0, 40}, {0, 6, 46}, {1, 0, 45}, {1, 6, 51}};
   EXPECT_EQ(wrongNotePlace(wide, 46, 45, 7), (GridPlace{1, 1}));  // the hand at row 1 column 0
   EXPECT_EQ(wrongNotePlace(wide, 46, 51, 7), (GridPlace{0, 6}));  // at row 1 column 6
-}
-
-TEST(SpeakerBleed, LearnsTheSpeakersLevelInTheMicrophoneFromItsQuietestMoments) {
-  SpeakerBleed bleed;
-  constexpr double kNone = -std::numeric_limits<double>::infinity();
-  // Playback at -20 dBFS heard at -50 in the microphone, a note at -25 now and then.
-  double heard = kNone;
-  for (int i = 0; i < 100; ++i) heard = bleed.heardDb(i % 10 == 0 ? -25 : -50, -20, 23);
-  EXPECT_NEAR(heard, -50, 1e-9);
-  // The output falls silent: nothing of it is heard.
-  EXPECT_EQ(bleed.heardDb(-50, -80, 23), kNone);
-  // A fresh estimate does not trust a few blocks.
-  SpeakerBleed fresh;
-  EXPECT_EQ(fresh.heardDb(-50, -20, 23), kNone);
-}
-
-TEST(SpeakerBleed, BlockLevel) {
-  const std::vector<float> half(1024, 0.5f);
-  EXPECT_NEAR(blockLevelDb(half), 20 * std::log10(0.5), 1e-6);
-  EXPECT_EQ(blockLevelDb(std::vector<float>(512, 0.0f)), -120);
 }
 
 }  // namespace

@@ -779,6 +779,8 @@ def main():
     write("notenext", 75, 75, "Glow around the note mark listen mode waits for.", d, b)
     d, b = ring_halo("heard", "#eaffea", "#7dff8a", "#1fbf3a")
     write("noteheard", 75, 75, "Green ring around a note mark heard right.", d, b)
+    d, b = ring_halo("missed", "#f4f4f4", "#d4d8dc", "#8a939c")
+    write("notemissed", 75, 75, "Grey ring around a note mark listen mode passed over.", d, b)
     d, b = wrong_mark()
     write("notewrong", 51, 51, "A wrong note heard: red mark where it is played.", d, b)
     d, b = noteinfo()

@@ -26,29 +26,18 @@ a whole set of files.
 import argparse
 import concurrent.futures
 import json
-import math
 import os
 import random
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
-import wave
-import xml.etree.ElementTree as ET
 import zlib
 
-# The open strings from row 1 of the fretboard down, as MIDI notes (C4 = 60):
-# a player's knowledge, written out here rather than taken from the app, so
-# that the tests compare two readings of the same session file.
-TUNINGS = {
-    "Guitar": [64, 59, 55, 50, 45, 40],
-    "Bass4": [43, 38, 33, 28],
-    # a4 e4 c4 and the re-entrant g4 above the c string
-    "Ukulele": [69, 64, 60, 67],
-}
-NOTE_CODES = {"N", "B", "O", "R"}
-FRET_COLUMNS = 7
+import run_rules
+
+from midi_files import midi_file
+from session_positions import position_run
+from sound_files import add_noise, read_mono, rms, run_tool, write_wav
 
 # General MIDI programs, counted from 0. Not the steel-string guitar (25):
 # FluidR3_GM's rings on for seconds after its note ends, so that every note
@@ -107,23 +96,6 @@ PLAIN_SECONDS = 6.0  # the silence and noise files
 NOISE_ONLY_DB = -36.0  # RMS of the noise-only file, as loud as the rooms' noise
 
 
-def position_run(session_file, instrument, index):
-    """The position's distinct pitches up and back down, the top one once."""
-    root = ET.parse(session_file).getroot()
-    positions = list(root)
-    if index >= len(positions):
-        raise SystemExit(f"{session_file}: no position {index + 1}")
-    position = positions[index]
-    first_fret = int(position.get("necklocation") or 0)
-    pitches = set()
-    for row, string in enumerate(list(position)[:len(TUNINGS[instrument])]):
-        for column in range(FRET_COLUMNS):
-            if string.get(f"col{column + 1}") in NOTE_CODES:
-                pitches.add(TUNINGS[instrument][row] + first_fret + column)
-    up = sorted(pitches)
-    return up + up[-2::-1], position.get("title", "")
-
-
 def played_notes(run, variant):
     """The notes played, with what each is ("right", "wrong", "octave")."""
     n = len(run)
@@ -145,90 +117,9 @@ def played_notes(run, variant):
 
 
 def expectation(run, played):
-    """What the app reports: each note heard against the next expected one."""
-    heard, wrong, right_onsets = [], [], []
-    for note in played:
-        if len(heard) == len(run):
-            break  # the run is over and listening stops
-        if note["midi"] == run[len(heard)]:
-            heard.append(note["midi"])
-            right_onsets.append(note["onset"])
-        elif heard and note["midi"] == heard[-1]:
-            # A re-pluck, which the recordings leave out on purpose: the
-            # expectation would depend on what the app counts as one.
-            raise SystemExit("a recording repeats the note just heard")
-        else:
-            wrong.append({"midi": note["midi"], "time": note["onset"]})
-    result = None
-    if len(heard) == len(run):
-        result = {"right": len(run), "wrong": len(wrong),
-                  "seconds": round(right_onsets[-1] - right_onsets[0], 3)}
-    return {"expected": run, "heard": heard, "wrong": wrong, "result": result}
-
-
-def variable_length(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(out))
-
-
-def midi_file(program, notes, end):
-    """A one-track MIDI file at a millisecond a tick; notes are
-    (onset s, off s, midi, velocity)."""
-    events = [(0, bytes([0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40])),  # a quarter is one second
-              (0, bytes([0xC0, program]))]
-    for onset, off, midi, velocity in notes:
-        events.append((round(onset * 1000), bytes([0x90, midi, velocity])))
-        events.append((round(off * 1000), bytes([0x80, midi, 0])))
-    events.append((round(end * 1000), bytes([0xFF, 0x2F, 0x00])))
-    events.sort(key=lambda e: (e[0], e[1][0] == 0x90))  # note offs before ons at one tick
-    track, now = bytearray(), 0
-    for tick, data in events:
-        track += variable_length(tick - now) + data
-        now = tick
-    return (b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1000) +
-            b"MTrk" + struct.pack(">I", len(track)) + bytes(track))
-
-
-def run_tool(command):
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    if done.returncode != 0:
-        raise SystemExit(f"{' '.join(command)} failed:\n{done.stderr}")
-
-
-def read_mono(path):
-    with wave.open(path, "rb") as w:
-        if w.getsampwidth() != 2 or w.getnchannels() != 1:
-            raise SystemExit(f"{path}: not 16-bit mono")
-        frames = w.readframes(w.getnframes())
-    count = len(frames) // 2
-    return [s / 32768.0 for s in struct.unpack(f"<{count}h", frames)], w.getframerate()
-
-
-def write_wav(path, samples, rate, channels):
-    clipped = (max(-32768, min(32767, round(s * 32768.0))) for s in samples)
-    if channels == 2:
-        data = struct.pack(f"<{2 * len(samples)}h", *(v for s in clipped for v in (s, s)))
-    else:
-        data = struct.pack(f"<{len(samples)}h", *clipped)
-    temporary = path + ".part"
-    with wave.open(temporary, "wb") as w:
-        w.setnchannels(channels)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(data)
-    os.replace(temporary, path)
-
-
-def rms(samples):
-    return math.sqrt(sum(s * s for s in samples) / max(1, len(samples)))
-
-
-def add_noise(samples, level, rng):
-    return [s + rng.gauss(0.0, level) for s in samples]
+    """What the app reports; a recording never plucks the note just heard
+    again, as what the app counts as one would decide the expectation."""
+    return run_rules.expectation(run, played, replucks=False)
 
 
 def render_case(tools, sessions, work, out, lesson_key, variant, sound):
@@ -302,7 +193,7 @@ def plain_case(out, name, level_db):
         "lessonName": LESSONS["guitar"]["name"], "instrument": "Guitar",
         "position": LESSONS["guitar"]["position"], "variant": name, "sound": name,
         "rate": RATE, "channels": 1, "seconds": PLAIN_SECONDS, "played": [],
-        "expect": {"heard": [], "wrong": [], "result": None},
+        "expect": {"heard": [], "wrong": [], "missed": [], "result": None},
     }
 
 

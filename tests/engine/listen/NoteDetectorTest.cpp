@@ -8,6 +8,7 @@
 #include "Listening.h"
 #include "PluckedTone.h"
 #include "engine/listen/NoteDetector.h"
+#include "engine/listen/Spectrum.h"
 
 namespace {
 
@@ -39,18 +40,20 @@ TEST_P(PluckedTones, EachPluckIsHeardOnceAtItsPitchAndOnset) {
   const Tone tone = GetParam();
   std::vector<Pluck> plucks;
   for (double at : kPluckMs) plucks.push_back({.hz = tone.hz, .atMs = at, .fundamental = tone.fundamental});
-  const auto heard = listenTo(pluckedTrack(plucks, 2500, kQuiet));
+  const int note = static_cast<int>(std::lround(midiOf(tone.hz)));
+  const auto heard = listenTo(pluckedTrack(plucks, 2500, kQuiet), std::vector<int>(plucks.size(), note));
   ASSERT_EQ(heard.size(), plucks.size());
   double worstLatency = 0;
   double latencySum = 0;
   double worstCents = 0;
   for (std::size_t i = 0; i < heard.size(); ++i) {
-    EXPECT_NEAR(heard[i].midi, midiOf(tone.hz), 0.25) << "pluck " << i;
-    worstCents = std::max(worstCents, std::abs(heard[i].midi - midiOf(tone.hz)) * 100);
+    EXPECT_EQ(heard[i].midi, note) << "pluck " << i;
+    EXPECT_NEAR(heard[i].cents, 0, 25) << "pluck " << i;
+    worstCents = std::max(worstCents, std::abs(heard[i].cents));
     EXPECT_NEAR(heard[i].onsetMs, plucks[i].atMs, 20) << "pluck " << i;
-    // Every register, the bass's E1 too, is decided within 80 ms of its
-    // onset.
-    EXPECT_LT(heard[i].decidedMs - heard[i].onsetMs, 80) << "pluck " << i;
+    // From 100 Hz up a note is decided within 80 ms of its onset; the
+    // bass's lowest, whose harmonics only a longer window parts, within 120.
+    EXPECT_LT(heard[i].decidedMs - plucks[i].atMs, tone.hz >= 100 ? 80 : 120) << "pluck " << i;
     const double latency = heard[i].decidedMs - plucks[i].atMs;
     worstLatency = std::max(worstLatency, latency);
     latencySum += latency;
@@ -64,31 +67,41 @@ INSTANTIATE_TEST_SUITE_P(Registers, PluckedTones, testing::ValuesIn(kTones),
                          [](const testing::TestParamInfo<Tone>& info) { return std::string(info.param.name); });
 
 TEST(NoteDetector, ReportsAnOctaveOffAsPlayed) {
-  const auto heard = listenTo(pluckedTrack({{.hz = 82.41, .atMs = 300}, {.hz = 164.81, .atMs = 1000}}, 1800, kQuiet));
+  // E2 expected twice; the second time E3 is played.
+  const auto heard = listenTo(pluckedTrack({{.hz = 82.41, .atMs = 300}, {.hz = 164.81, .atMs = 1000}}, 1800, kQuiet),
+                              std::vector<int>{40, 40});
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_NEAR(heard[0].midi, 40, 0.25);
-  EXPECT_NEAR(heard[1].midi, 52, 0.25);
+  EXPECT_EQ(heard[0].midi, 40);
+  EXPECT_EQ(heard[1].midi, 52);
 }
 
 TEST(NoteDetector, BlockSizeDoesNotChangeWhatIsHeard) {
-  const auto track = pluckedTrack({{.hz = 196.0, .atMs = 250}, {.hz = 55.0, .atMs = 900}}, 1800, kQuiet);
+  const auto track = pluckedTrack({{.hz = 196.0, .atMs = 400}, {.hz = 55.0, .atMs = 1000}}, 1900, kQuiet);
+  const std::vector<int> expected{55, 33};
   for (std::size_t block : {1u, 64u, 256u, 1000u, 4096u}) {
-    listen::NoteDetector detector;
-    const auto heard = listentest::listenTo(detector, track, block);
+    engine::listen::NoteDetector detector(listentest::rangeFor(expected));
+    const auto heard = listentest::listenTo(detector, track, expected, block);
     ASSERT_EQ(heard.size(), 2u) << "block " << block;
-    EXPECT_NEAR(heard[0].midi, 55, 0.25) << "block " << block;
-    EXPECT_NEAR(heard[1].midi, 33, 0.25) << "block " << block;
+    EXPECT_EQ(heard[0].midi, 55) << "block " << block;
+    EXPECT_EQ(heard[1].midi, 33) << "block " << block;
   }
 }
 
 TEST(NoteDetector, TellsItsListenerInsteadOfKeeping) {
-  listen::NoteDetector detector;
-  std::vector<listen::HeardNote> told;
-  detector.setListener([&](const listen::HeardNote& note) { told.push_back(note); });
-  const auto kept = listentest::listenTo(detector, pluckedTrack({{.hz = 440, .atMs = 200}}, 800, kQuiet));
-  EXPECT_TRUE(kept.empty());
+  const auto track = pluckedTrack({{.hz = 440, .atMs = 400}}, 1000, kQuiet);
+  engine::listen::NoteDetector keeping;
+  keeping.feed(track, 0);
+  const auto kept = keeping.take();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(kept[0].hz, 440, 3);
+
+  engine::listen::NoteDetector telling;
+  std::vector<engine::listen::HeardNote> told;
+  telling.setListener([&](const engine::listen::HeardNote& note) { told.push_back(note); });
+  telling.feed(track, 0);
+  EXPECT_TRUE(telling.take().empty());
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NEAR(told[0].hz, 440, 3);
+  EXPECT_EQ(told[0].midi, 69);
 }
 
 struct Noise {
@@ -99,7 +112,7 @@ struct Noise {
 class NothingToHear : public testing::TestWithParam<Noise> {};
 
 TEST_P(NothingToHear, ReportsNoNote) {
-  const auto heard = listenTo(pluckedTrack({}, 4000, GetParam().db));
+  const auto heard = listenTo(pluckedTrack({}, 4000, GetParam().db), std::vector<int>{57, 59, 60});
   EXPECT_TRUE(heard.empty()) << heard.size() << " notes, the first at " << heard.front().hz << " Hz";
 }
 
@@ -108,34 +121,48 @@ INSTANTIATE_TEST_SUITE_P(Levels, NothingToHear,
                                          Noise{"Noise", -40}, Noise{"LoudNoise", -20}),
                          [](const testing::TestParamInfo<Noise>& info) { return std::string(info.param.name); });
 
-TEST(NoteDetector, IgnoresNotesUnderTheNoiseGate) {
-  const auto heard = listenTo(pluckedTrack({{.hz = 220, .atMs = 300, .amplitude = 0.002}}, 1200, kQuiet));
-  EXPECT_TRUE(heard.empty());
+// A soft player peaking some 50 dB under full scale is heard in a quiet
+// room, and even under a louder room's hiss, which spreads over every
+// frequency; a pluck lost in the hiss is no note.
+TEST(NoteDetector, HearsASoftPlayerInAQuietRoomButNothingUnderTheNoise) {
+  const std::vector<Pluck> soft = {{.hz = 220, .atMs = 300, .amplitude = 0.003}};
+  EXPECT_EQ(listenTo(pluckedTrack(soft, 1200, -90), std::vector<int>{57}).size(), 1u);
+  EXPECT_EQ(listenTo(pluckedTrack(soft, 1200, -50), std::vector<int>{57}).size(), 1u);
+  const std::vector<Pluck> lost = {{.hz = 220, .atMs = 300, .amplitude = 0.0002}};
+  EXPECT_TRUE(listenTo(pluckedTrack(lost, 1200, -40), std::vector<int>{57}).empty());
 }
 
-struct Playback {
+// The app's own sound, known to the detector, is not the player's: notes
+// the estimate of the echo explains are not heard, notes far louder than
+// it are.
+struct Echo {
   const char* name;
-  double playbackDb;
+  double estimateDb;  // the estimate against the sound itself
   bool heard;
 };
 
-class PlaybackGate : public testing::TestWithParam<Playback> {};
+class EchoGate : public testing::TestWithParam<Echo> {};
 
-TEST_P(PlaybackGate, NotesQuieterThanThePlaybackAreTheSpeakers) {
+TEST_P(EchoGate, NotesTheEchoExplainsAreTheSpeakers) {
   const std::vector<Pluck> plucks = {{.hz = 220, .atMs = 300, .amplitude = 0.05},
                                      {.hz = 330, .atMs = 1000, .amplitude = 0.05}};
   const auto track = pluckedTrack(plucks, 1800, kQuiet);
-  listen::NoteDetector detector;
-  detector.setPlaybackLevelDb(GetParam().playbackDb);
-  const auto heard = listentest::listenTo(detector, track);
+  engine::listen::NoteDetector detector;
+  engine::listen::Spectrum spectrum(detector.window(), listentest::kRate);
+  const double gain = std::pow(10.0, GetParam().estimateDb / 20);
+  detector.setEchoEstimate([&](double windowEndMs, std::span<float> out) {
+    const auto end =
+        std::min(track.size(), static_cast<std::size_t>(std::lround(windowEndMs * listentest::kRate / 1000)));
+    const auto magnitudes = spectrum.of(std::span<const float>(track).first(end));
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<float>(gain * magnitudes[k]);
+  });
+  const auto heard = listentest::listenTo(detector, track, {57, 64});
   EXPECT_EQ(heard.size(), GetParam().heard ? plucks.size() : 0u);
 }
 
-// The plucks peak near -30 dBFS.
-INSTANTIATE_TEST_SUITE_P(Levels, PlaybackGate,
-                         testing::Values(Playback{"NoPlayback", -std::numeric_limits<double>::infinity(), true},
-                                         Playback{"QuietPlayback", -45, true}, Playback{"LevelPlayback", -30, true},
-                                         Playback{"LoudPlayback", -15, false}, Playback{"FullPlayback", 0, false}),
-                         [](const testing::TestParamInfo<Playback>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, EchoGate,
+                         testing::Values(Echo{"NoEcho", -200, true}, Echo{"FarUnder", -20, true},
+                                         Echo{"AsLoud", 0, false}, Echo{"Louder", 6, false}),
+                         [](const testing::TestParamInfo<Echo>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,7 +87,7 @@ struct Score {
   std::vector<double> latencies;  // of the right notes, onset to decision
 };
 
-Score scoreOf(const std::vector<int>& played, const std::vector<listen::HeardNote>& heard) {
+Score scoreOf(const std::vector<int>& played, const std::vector<engine::listen::HeardNote>& heard) {
   Score score;
   std::vector<bool> taken(played.size());
   for (const auto& note : heard) {
@@ -96,13 +96,13 @@ Score scoreOf(const std::vector<int>& played, const std::vector<listen::HeardNot
         index >= 0 && static_cast<std::size_t>(index) < played.size() &&
         std::abs(note.onsetMs - kFirstNoteMs - kNoteMs * static_cast<double>(index)) <= kOnsetToleranceMs;
     const auto at = static_cast<std::size_t>(index);
-    if (!onTime || taken[at] || std::lround(note.midi) != played[at]) {
+    if (!onTime || taken[at] || note.midi != played[at]) {
       ++score.falseNotes;
       continue;
     }
     taken[at] = true;
     ++score.right;
-    score.worstCents = std::max(score.worstCents, std::abs(note.midi - played[at]) * 100);
+    score.worstCents = std::max(score.worstCents, std::abs(note.cents));
     score.latencies.push_back(note.decidedMs - note.onsetMs);
   }
   std::sort(score.latencies.begin(), score.latencies.end());
@@ -122,7 +122,7 @@ TEST_P(RenderedScales, EveryNoteIsHeardInOrderAndNothingElse) {
     audio = listentest::withReverb(*audio, folder.path());
     ASSERT_TRUE(audio) << "sox did not add the reverb";
   }
-  const auto heard = listentest::listenTo(*audio);
+  const auto heard = listentest::listenTo(*audio, phrase.notes);
 
   const Score score = scoreOf(phrase.notes, heard);
   const double medianLatency = score.latencies.empty() ? 0 : score.latencies[score.latencies.size() / 2];
@@ -140,7 +140,7 @@ TEST_P(RenderedScales, EveryNoteIsHeardInOrderAndNothingElse) {
   std::string played;
   for (int note : phrase.notes) played += std::to_string(note) + " ";
   std::string got;
-  for (const auto& note : heard) got += std::to_string(static_cast<int>(std::lround(note.midi))) + " ";
+  for (const auto& note : heard) got += std::to_string(note.midi) + " ";
   ASSERT_EQ(got, played);
   for (std::size_t i = 0; i < heard.size(); ++i) {
     EXPECT_NEAR(heard[i].onsetMs, kFirstNoteMs + kNoteMs * static_cast<double>(i), kOnsetToleranceMs) << "note " << i;
