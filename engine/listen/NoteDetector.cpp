@@ -32,7 +32,6 @@ constexpr long kSameNoteSamples = NoteDetector::kSampleRate / 10;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
 constexpr double kOwnSoundShare = 0.25;
-constexpr double kLoudestPlayedShare = 0.3;
 
 }  // namespace
 
@@ -108,16 +107,17 @@ struct NoteDetector::State {
   // A note none expected whose series the app's own sound (as the
   // microphone hears it, the most of it since the attack began) holds a
   // good share of: a click of the metronome, a note of the backing track.
-  // Until the echo is known, one of the loudest notes the app plays is.
+  // Until the echo is known, any while the app sounds: its clicks and
+  // chords in the microphone read as notes of every kind, and which are
+  // heard is not known yet.
   [[nodiscard]] bool isOwnSound(const PitchReading& reading, long hopEnd) {
     if (std::find(likely.begin(), likely.end(), reading.note()) != likely.end()) return false;
     const double hz = hzOfMidi(reading.midi);
     if (salienceAt(peaksOf(magnitudes(attackEcho)), hz) >= kOwnSoundShare * reading.salience) return true;
     if (!playedSound) return false;
     playedSound(msOf(hopEnd), played);
-    const auto playedPeaks = peaksOf(magnitudes(played));
-    const auto loudest = strongestPitch(playedPeaks, range.lowestMidi, range.highestMidi);
-    return loudest && salienceAt(playedPeaks, hz) >= kLoudestPlayedShare * loudest->salience;
+    const auto loudest = strongestPitch(peaksOf(magnitudes(played)), range.lowestMidi, range.highestMidi);
+    return loudest && loudest->salience >= kLeastSalience;
   }
 
   // The note being read, undecided, is given up.

@@ -165,9 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, EchoGate,
                                          Echo{"AsLoud", 0, false}, Echo{"Louder", 6, false}),
                          [](const testing::TestParamInfo<Echo>& info) { return std::string(info.param.name); });
 
-// Before the echo is known, the app's own sound as it was played: a note
-// none expects that is among the loudest the app plays is its own, any
-// other note is the player's.
+// Before the echo is known, the app's own sound as it was played: while it
+// sounds, a note none expects may be its own (a click reads as any pitch)
+// and is not reported; the note expected is heard, and with the app
+// silent every note is.
 struct PlayedCase {
   const char* name;
   double micHz;     // at 300 ms, before the expected A4 at 1000 ms
@@ -179,7 +180,7 @@ void PrintTo(const PlayedCase& c, std::ostream* out) { *out << c.name; }
 
 class PlayedGate : public testing::TestWithParam<PlayedCase> {};
 
-TEST_P(PlayedGate, ANoteTheAppPlaysLoudestIsItsOwn) {
+TEST_P(PlayedGate, NoNoteNoneExpectsIsReportedWhileTheAppSounds) {
   const auto& c = GetParam();
   const auto track = pluckedTrack({{.hz = c.micHz, .atMs = 300}, {.hz = 440, .atMs = 1000}}, 1800, kQuiet);
   const auto played =
@@ -199,7 +200,7 @@ TEST_P(PlayedGate, ANoteTheAppPlaysLoudestIsItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayedGate,
                          testing::Values(PlayedCase{"TheAppsNote", 220, 220, {69}},
-                                         PlayedCase{"AnotherNoteThanTheAppPlays", 246.94, 220, {59, 69}},
+                                         PlayedCase{"AnotherNoteThanTheAppPlays", 246.94, 220, {69}},
                                          PlayedCase{"NothingPlayed", 220, 0, {57, 69}}),
                          [](const testing::TestParamInfo<PlayedCase>& info) { return std::string(info.param.name); });
 
