@@ -78,8 +78,8 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
   // waited on: a reading within a little more than half a semitone of it
   // is that note, so that the swing does not start the count again.
   if (waited && std::abs(reading->midi - *waited) < kWaitedSwing) {
-    reading = PitchReading{static_cast<double>(*waited) + std::clamp(reading->midi - *waited, -0.5, 0.5),
-                           reading->salience};
+    reading =
+        PitchReading{static_cast<double>(*waited) + std::clamp(reading->midi - *waited, -0.5, 0.5), reading->salience};
   }
   const int note = reading->note();
   if (risen_ && note != *risen_) {
