@@ -57,6 +57,8 @@ ListenMode::Start ListenMode::start(std::vector<int> expected) {
     echo_ = std::make_unique<engine::listen::PlaybackEcho>(engine::listen::NoteDetector::kSampleRate);
     detector_->setEchoEstimate(
         [this](double windowEndMs, std::span<float> magnitudes) { echo_->echoMagnitudes(windowEndMs, magnitudes); });
+    detector_->setPlayedSound(
+        [this](double windowEndMs, std::span<float> magnitudes) { echo_->playedMagnitudes(windowEndMs, magnitudes); });
   }
   audio.startHearingPlayback([this](std::span<const float> mono, double startMs) {
     if (echo_) echo_->hearPlayback(mono, startMs);

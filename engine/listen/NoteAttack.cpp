@@ -20,6 +20,7 @@ constexpr int kOtherHops = 5;
 // How much stronger than every expected note another pitch must be.
 constexpr double kClearlyOther = 1.5;
 constexpr double kOutOfTune = 0.7;
+constexpr double kWaitedSwing = 0.6;
 // What rang before is looked for over every string's reach.
 constexpr int kLowestRang = 28;
 constexpr int kHighestRang = 100;
@@ -73,6 +74,13 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
       }
     }
   }
+  // A player off pitch, or swinging with vibrato, still plays the note
+  // waited on: a reading within a little more than half a semitone of it
+  // is that note, so that the swing does not start the count again.
+  if (waited && std::abs(reading->midi - *waited) < kWaitedSwing) {
+    reading =
+        PitchReading{static_cast<double>(*waited) + std::clamp(reading->midi - *waited, -0.5, 0.5), reading->salience};
+  }
   const int note = reading->note();
   if (risen_ && note != *risen_) {
     candidate_.reset();
@@ -106,8 +114,12 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
     return std::nullopt;
   }
   if (std::find(likely.begin(), likely.end(), note) != likely.end()) {
-    if (ageMs >= std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_) && agreeing_ >= kLikelyHops &&
-        isNew(*reading, kLikelyNewShare)) {
+    // A semitone from the note waited on is where that note's sharp attack
+    // or a bend swings: read it on the settled part of the note.
+    const bool nextToWaited = waited && std::abs(note - *waited) == 1;
+    const double after = nextToWaited ? std::max(kOtherAfterMs, kOtherAfterWindows * windowMs_)
+                                      : std::max(kLikelyAfterMs, kLikelyAfterWindows * windowMs_);
+    if (ageMs >= after && agreeing_ >= kLikelyHops && isNew(*reading, kLikelyNewShare)) {
       return reading;
     }
     return std::nullopt;

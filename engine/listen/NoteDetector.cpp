@@ -31,6 +31,7 @@ constexpr double kNewRiseShare = 0.3;
 constexpr long kSameNoteSamples = NoteDetector::kSampleRate / 10;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
+constexpr double kOwnSoundShare = 0.25;
 
 }  // namespace
 
@@ -50,6 +51,9 @@ struct NoteDetector::State {
   double zeroMs = 0;  // the time of sample 0, from the last block
   std::vector<float> echo;
   std::vector<float> clean;
+  std::vector<float> attackEcho;  // the most of the echo at each bin since the attack began
+  std::vector<float> played;
+  EchoEstimate playedSound;
   std::optional<NoteAttack> attack;
   double attackPeakDb = -120;
   double attackRise = 0;
@@ -69,7 +73,9 @@ struct NoteDetector::State {
         rises(window / kHop),
         past(static_cast<std::size_t>(window), 0.0f),
         echo(static_cast<std::size_t>(window / 2 + 1), 0.0f),
-        clean(static_cast<std::size_t>(window / 2 + 1), 0.0f) {}
+        clean(static_cast<std::size_t>(window / 2 + 1), 0.0f),
+        attackEcho(static_cast<std::size_t>(window / 2 + 1), 0.0f),
+        played(static_cast<std::size_t>(window / 2 + 1), 0.0f) {}
 
   [[nodiscard]] bool ready() const { return shortSpectrum.ready() && longSpectrum.ready(); }
   [[nodiscard]] double msOf(long sample) const { return zeroMs + 1000.0 * static_cast<double>(sample) / kSampleRate; }
@@ -95,6 +101,23 @@ struct NoteDetector::State {
     const auto before = history.before(onsetSample, kBeforeFrames);
     attack.emplace(onsetSample, peaksOf({before, longSpectrum.binHz()}), start, 1000.0 * window / kSampleRate, risen);
     attackPeakDb = -120;
+    std::fill(attackEcho.begin(), attackEcho.end(), 0.0f);
+  }
+
+  // A note none expected whose series the app's own sound (as the
+  // microphone hears it, the most of it since the attack began) holds a
+  // good share of: a click of the metronome, a note of the backing track.
+  // Until the echo is known, any while the app sounds: its clicks and
+  // chords in the microphone read as notes of every kind, and which are
+  // heard is not known yet.
+  [[nodiscard]] bool isOwnSound(const PitchReading& reading, long hopEnd) {
+    if (std::find(likely.begin(), likely.end(), reading.note()) != likely.end()) return false;
+    const double hz = hzOfMidi(reading.midi);
+    if (salienceAt(peaksOf(magnitudes(attackEcho)), hz) >= kOwnSoundShare * reading.salience) return true;
+    if (!playedSound) return false;
+    playedSound(msOf(hopEnd), played);
+    const auto loudest = strongestPitch(peaksOf(magnitudes(played)), range.lowestMidi, range.highestMidi);
+    return loudest && loudest->salience >= kLeastSalience;
   }
 
   // The note being read, undecided, is given up.
@@ -161,12 +184,15 @@ struct NoteDetector::State {
     if (!attack) return;
 
     attackPeakDb = std::max(attackPeakDb, hopDb);
+    for (std::size_t k = 0; k < echo.size(); ++k) attackEcho[k] = std::max(attackEcho[k], echo[k]);
     const double age = ageMs(hopEnd);
     const auto freshPeaks = newPeaks(cleanPeaks, attack->before(), kRingingMargin);
     const std::optional<int> waited = upcoming.empty() ? std::nullopt : std::optional<int>(upcoming.front());
     const auto decided =
         attack->read(freshPeaks, cleanPeaks, age, waited, likely, justHeard, range.lowestMidi, range.highestMidi);
-    if (decided) {
+    if (decided && isOwnSound(*decided, hopEnd)) {
+      dropAttack();
+    } else if (decided) {
       announce(*decided, hopEnd);
     } else if (attack->expired(age)) {
       dropAttack();
@@ -207,6 +233,8 @@ void NoteDetector::expect(std::vector<int> next, std::optional<int> justHeard) {
 }
 
 void NoteDetector::setEchoEstimate(EchoEstimate estimate) { state_->echoEstimate = std::move(estimate); }
+
+void NoteDetector::setPlayedSound(EchoEstimate played) { state_->playedSound = std::move(played); }
 
 std::optional<double> NoteDetector::pitchNow() const { return state_->pitchNow; }
 

@@ -62,6 +62,10 @@ class NoteDetector {
   // default: every note is expected alike.
   void expect(std::vector<int> next, std::optional<int> justHeard = std::nullopt);
   void setEchoEstimate(EchoEstimate estimate);
+  // What the app played over the window, at the scale played, while the
+  // echo is not yet known (PlaybackEcho::playedMagnitudes): while it
+  // sounds, a note none expects may be its own and is not reported.
+  void setPlayedSound(EchoEstimate played);
 
   // The pitch sounding now, fractional (69.25 is a4 25 cents sharp); none
   // when no pitch stands clear of the noise.

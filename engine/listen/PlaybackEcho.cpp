@@ -17,6 +17,10 @@ constexpr double kDelayMovedMs = 1.0;
 constexpr double kBandsLookBackMs = 2500;
 // Over the echo's measured level, so that taking it away leaves none.
 constexpr double kMarginDb = 6.0;
+// How long after playback starts an echo not yet found may still be there.
+constexpr double kUnfoundEchoMs = 4000;
+// What was played is looked at this often over the delays searched.
+constexpr double kPlayedStepMs = 50;
 
 }  // namespace
 
@@ -50,6 +54,7 @@ void PlaybackEcho::hearMicrophone(std::span<const float> mono, double startMs) {
 }
 
 void PlaybackEcho::hearPlayback(std::span<const float> mono, double startMs) {
+  if (!firstPlayed_ && !mono.empty()) firstPlayed_ = frameOf(startMs);
   playback_.add(mono, frameOf(startMs));
   search();
   measureBands();
@@ -156,6 +161,23 @@ void PlaybackEcho::echoMagnitudes(double windowEndMs, std::span<float> out) {
   }
   window.heldEnd = playedEnd;
   window.result.assign(out.begin(), out.end());
+}
+
+void PlaybackEcho::playedMagnitudes(double windowEndMs, std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  const int size = 2 * (static_cast<int>(out.size()) - 1);
+  if (estimate_.heard || !firstPlayed_ || size < 16) return;
+  const std::int64_t end = frameOf(windowEndMs);
+  if (end - *firstPlayed_ > frameOf(kUnfoundEchoMs)) return;
+  Window& window = windowOf(size);
+  if (!window.spectrum.ready()) return;
+  for (double delay = 0; delay <= EchoSearch::kSearchMs; delay += kPlayedStepMs) {
+    const std::int64_t playedEnd = end - frameOf(delay);
+    if (playedEnd <= *firstPlayed_) break;
+    playback_.copy(playedEnd - size, window.frames);
+    const std::span<const float> played = window.spectrum.of(window.frames);
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = std::max(out[k], played[k]);
+  }
 }
 
 }  // namespace engine::listen

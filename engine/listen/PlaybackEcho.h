@@ -56,6 +56,15 @@ class PlaybackEcho {
   // is heard. Cheap to call once a hop: one transform, kept for a repeat.
   void echoMagnitudes(double windowEndMs, std::span<float> out);
 
+  // Until the echo is found (a second or two after playback starts), and
+  // for a while after if it is not: the most, at each bin, of the spectra
+  // of what was played over windows ending up to the longest delay
+  // searched before `windowEndMs`, at the scale played (the echo's level
+  // is not known yet). Zeros once the echo is found, when nothing was
+  // played, and once the app has played long enough for an echo to be
+  // found and none was: headphones.
+  void playedMagnitudes(double windowEndMs, std::span<float> out);
+
  private:
   struct Window;
 
@@ -70,6 +79,7 @@ class PlaybackEcho {
   FrameHistory playback_;
   EchoSearch search_;
   EchoBands bands_;
+  std::optional<std::int64_t> firstPlayed_;  // the first frame of playback heard
   std::optional<std::int64_t> nextStretch_;  // the microphone's first frame of the next stretch
   std::optional<std::int64_t> bandsDelay_;   // the delay the bands are measured at
   std::int64_t nextBandEnd_ = 0;

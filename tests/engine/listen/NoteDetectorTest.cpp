@@ -165,4 +165,43 @@ INSTANTIATE_TEST_SUITE_P(Levels, EchoGate,
                                          Echo{"AsLoud", 0, false}, Echo{"Louder", 6, false}),
                          [](const testing::TestParamInfo<Echo>& info) { return std::string(info.param.name); });
 
+// Before the echo is known, the app's own sound as it was played: while it
+// sounds, a note none expects may be its own (a click reads as any pitch)
+// and is not reported; the note expected is heard, and with the app
+// silent every note is.
+struct PlayedCase {
+  const char* name;
+  double micHz;     // at 300 ms, before the expected A4 at 1000 ms
+  double playedHz;  // what the app played at 300 ms; 0 for nothing
+  std::vector<int> heard;
+};
+
+void PrintTo(const PlayedCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayedGate : public testing::TestWithParam<PlayedCase> {};
+
+TEST_P(PlayedGate, NoNoteNoneExpectsIsReportedWhileTheAppSounds) {
+  const auto& c = GetParam();
+  const auto track = pluckedTrack({{.hz = c.micHz, .atMs = 300}, {.hz = 440, .atMs = 1000}}, 1800, kQuiet);
+  const auto played =
+      c.playedHz > 0 ? pluckedTrack({{.hz = c.playedHz, .atMs = 300}}, 1800, -120) : std::vector<float>(track.size());
+  engine::listen::NoteDetector detector;
+  engine::listen::Spectrum spectrum(detector.window(), listentest::kRate);
+  detector.setPlayedSound([&](double windowEndMs, std::span<float> out) {
+    const auto end =
+        std::min(played.size(), static_cast<std::size_t>(std::lround(windowEndMs * listentest::kRate / 1000)));
+    const auto magnitudes = spectrum.of(std::span<const float>(played).first(end));
+    std::copy(magnitudes.begin(), magnitudes.end(), out.begin());
+  });
+  std::vector<int> heard;
+  for (const auto& note : listentest::listenTo(detector, track, {69})) heard.push_back(note.midi);
+  EXPECT_EQ(heard, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayedGate,
+                         testing::Values(PlayedCase{"TheAppsNote", 220, 220, {69}},
+                                         PlayedCase{"AnotherNoteThanTheAppPlays", 246.94, 220, {69}},
+                                         PlayedCase{"NothingPlayed", 220, 0, {57, 69}}),
+                         [](const testing::TestParamInfo<PlayedCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -119,6 +120,46 @@ TEST(PlaybackEcho, HearsNoEchoThroughHeadphonesNorWhenTheAppPlaysNothing) {
       EXPECT_FALSE(m.found);
       EXPECT_LT(m.falseFoundMs, 0) << "an echo was reported at " << m.falseFoundMs << " ms";
       EXPECT_EQ(m.mostAskedWithoutEcho, 0.0f) << "nothing to take away";
+    }
+  }
+}
+
+// What was played stands in for the echo from the first moment of playback
+// until the echo is found, or until it has played long enough for an echo
+// to be found and none was (headphones).
+TEST(PlaybackEcho, GivesWhatWasPlayedUntilTheEchoIsFoundOrKnownAbsent) {
+  constexpr double kPlayedSeconds = 6;
+  const std::vector<float> played = listentest::renderedBacking(kPlayedSeconds);
+  std::vector<float> player = listentest::playerPlucks(kPlayedSeconds);
+  listentest::scaleTo(player, listentest::rmsOf(played) * 0.6);
+  for (const bool speakers : {true, false}) {
+    SCOPED_TRACE(speakers ? "speakers" : "headphones");
+    std::vector<float> mic = speakers ? listentest::delayed(played, 60, 0.3) : std::vector<float>(played.size());
+    for (std::size_t i = 0; i < mic.size(); ++i) mic[i] += player[i];
+    PlaybackEcho echo;
+    std::vector<float> out(2049);
+    const auto sum = [&](double ms) {
+      echo.playedMagnitudes(ms, out);
+      return std::accumulate(out.begin(), out.end(), 0.0);
+    };
+    EXPECT_EQ(sum(0), 0.0) << "nothing played yet";
+    double foundMs = -1;
+    double givenLastMs = -1;
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t at = 0; at + kBlock <= mic.size(); at += kBlock) {
+      const double ms = 1000.0 * static_cast<double>(at + kBlock) / listentest::kRate;
+      echo.hearPlayback(std::span<const float>(played).subspan(at, kBlock), ms - 1000.0 * kBlock / listentest::kRate);
+      echo.hearMicrophone(std::span<const float>(mic).subspan(at, kBlock), ms - 1000.0 * kBlock / listentest::kRate);
+      if (foundMs < 0 && echo.estimate().heard) foundMs = ms;
+      if (sum(ms) > 0) givenLastMs = ms;
+    }
+    EXPECT_GT(givenLastMs, 1000) << "given from the start";
+    if (speakers) {
+      ASSERT_GT(foundMs, 0);
+      EXPECT_LT(givenLastMs, foundMs) << "none once the echo is found";
+    } else {
+      EXPECT_LT(foundMs, 0);
+      EXPECT_NEAR(givenLastMs, 4000, 50) << "none once no echo was found in 4 s";
     }
   }
 }
