@@ -96,7 +96,7 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
     bool standsOut = mine.salience >= kWaitedAmongShare * reading->salience &&
                      ownShare(fresh, hzOfMidi(mine.midi), 2) >= kWaitedOwnShare;
     for (int step : {-2, -1, 1, 2}) {
-      if (standsOut && pitchNear(fresh, *waited + step).salience >= mine.salience) standsOut = false;
+      if (standsOut && salienceAt(fresh, hzOfMidi(*waited + step)) >= mine.salience) standsOut = false;
     }
     if (standsOut) reading = mine;
   }
