@@ -21,6 +21,7 @@ constexpr int kOtherHops = 5;
 constexpr double kClearlyOther = 1.5;
 constexpr double kOutOfTune = 0.7;
 constexpr double kWaitedSwing = 0.6;
+constexpr double kWaitedAmongShare = 0.35;
 // What rang before is looked for over every string's reach.
 constexpr int kLowestRang = 28;
 constexpr int kHighestRang = 100;
@@ -73,6 +74,31 @@ std::optional<PitchReading> NoteAttack::read(std::span<const Peak> fresh, std::s
         break;
       }
     }
+  }
+  // The note waited on, strong among what is new though another reading
+  // flickers over it (the beating of strings left ringing), is what was
+  // played: its own partials, those the octave above does not have, are
+  // there.
+  // Not where the reading is a semitone or two from it: that is another
+  // note, whose series the waited one's neighbours hold more of.
+  // Nor where one is a harmonic of the other: an octave or a twelfth off
+  // is a wrong note the series alone cannot tell.
+  const auto harmonicApart = [](int low, int high) {
+    for (int times = 2; times <= 6; ++times) {
+      if (high - low == static_cast<int>(std::lround(12 * std::log2(times)))) return true;
+    }
+    return false;
+  };
+  if (waited && std::abs(reading->note() - *waited) > 2 && !harmonicApart(reading->note(), *waited) &&
+      !harmonicApart(*waited, reading->note()) &&
+      std::find(likely.begin(), likely.end(), reading->note()) == likely.end()) {
+    const PitchReading mine = pitchNear(fresh, *waited);
+    bool standsOut = mine.salience >= kWaitedAmongShare * reading->salience &&
+                     ownShare(fresh, hzOfMidi(mine.midi), 2) >= kWaitedOwnShare;
+    for (int step : {-2, -1, 1, 2}) {
+      if (standsOut && salienceAt(fresh, hzOfMidi(*waited + step)) >= mine.salience) standsOut = false;
+    }
+    if (standsOut) reading = mine;
   }
   // A player off pitch, or swinging with vibrato, still plays the note
   // waited on: a reading within a little more than half a semitone of it

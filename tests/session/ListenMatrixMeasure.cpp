@@ -57,16 +57,23 @@ MatrixMeasure measureListening(const nlohmann::json& entry, const nlohmann::json
   m.missed = static_cast<int>(arrayAt(end, "missed").size());
   m.missedExpected = static_cast<int>(expect["missed"].size());
 
-  // The notes heard as expected, in order, up to the first that differs.
+  // The notes heard as expected, in order: the run may pass a note it
+  // missed, so each heard note is matched to the next expected one of its
+  // pitch a skip or two along.
   const nlohmann::json& heard = arrayAt(end, "heard");
   const nlohmann::json& heardAt = arrayAt(end, "heardAt");
+  const nlohmann::json& want = expect["heard"];
   const bool timed = started.is_object() && started.contains("time") && started["time"].is_number();
   const double startMs = timed ? started["time"].get<double>() : 0;
-  for (std::size_t i = 0; i < heard.size() && i < expect["heard"].size(); ++i) {
-    if (heard[i] != expect["heard"][i]) break;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < heard.size() && next < want.size(); ++i) {
+    std::size_t j = next;
+    while (j < want.size() && j <= next + kMostSkipped && heard[i] != want[j]) ++j;
+    if (j >= want.size() || heard[i] != want[j]) continue;
+    next = j + 1;
     ++m.heard;
     if (!timed || i >= heardAt.size() || !heardAt[i].is_number()) continue;
-    const double latency = heardAt[i].get<double>() - (startMs + 1000 * expect["heardOnsets"][i].get<double>());
+    const double latency = heardAt[i].get<double>() - (startMs + 1000 * expect["heardOnsets"][j].get<double>());
     (hzOfMidi(heard[i].get<int>()) >= kLowNoteHz ? m.latencyHighMs : m.latencyLowMs).push_back(latency);
   }
 

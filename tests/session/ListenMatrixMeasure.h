@@ -14,10 +14,12 @@ namespace listentest {
 inline constexpr double kWrongTimeTolerance = 0.15;
 // Notes from this fundamental up are told apart from the low ones.
 inline constexpr double kLowNoteHz = 100.0;
+// The most notes listen mode passes as missed to follow the player.
+inline constexpr std::size_t kMostSkipped = 2;
 
 struct MatrixMeasure {
   bool heardWhole = false;  // the dump has a result
-  int heard = 0;            // notes heard right, as the manifest has them in order
+  int heard = 0;            // notes heard right, in the order the manifest has them
   int expected = 0;         // notes the manifest says are heard right
   int wrongInserted = 0;
   int wrongReported = 0;       // inserted wrong notes the app reported
