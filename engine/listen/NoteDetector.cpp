@@ -31,7 +31,7 @@ constexpr double kNewRiseShare = 0.3;
 constexpr long kSameNoteSamples = NoteDetector::kSampleRate / 10;
 constexpr double kLeastSalience = 1e-4;
 constexpr long kPitchNowHops = 4;
-constexpr double kOwnSoundShare = 0.25;
+constexpr double kOwnSoundShare = 0.1;
 
 }  // namespace
 
