@@ -6,17 +6,12 @@
 
 #include "PracticeFixture.h"
 #include "session/LessonName.h"
+#include "support/WorldBox.h"
 
 namespace nimbrel {
 namespace {
 
-engine::Bounds worldBox(const engine::DisplayObject& object) {
-  const auto local = object.localBounds();
-  const auto m = object.worldTransform();
-  const auto a = m.apply({local.left, local.top});
-  const auto b = m.apply({local.right, local.bottom});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using testsupport::worldBox;
 
 bool overlap(const engine::Bounds& a, const engine::Bounds& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

@@ -9,6 +9,7 @@
 #include "engine/script/StateDump.h"
 #include "session/ListenMeter.h"
 #include "support/FixedMetrics.h"
+#include "support/WorldBox.h"
 
 namespace nimbrel {
 namespace {
@@ -22,13 +23,7 @@ const engine::Rectangle& partOf(const engine::Group& meter, const std::string& n
   return none;
 }
 
-engine::Bounds worldBox(const engine::DisplayObject& object) {
-  const auto local = object.localBounds();
-  const auto m = object.worldTransform();
-  const auto a = m.apply({local.left, local.top});
-  const auto b = m.apply({local.right, local.bottom});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using testsupport::worldBox;
 
 // Everything the meter draws, as one box.
 engine::Bounds meterBox(const engine::Group& meter) {
